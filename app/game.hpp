@@ -1,0 +1,36 @@
+// The game context: the engine, the player state records and the boosts, handed by
+// reference to every scene. There are no mutable globals; a test makes as many games
+// as it likes.
+#pragma once
+#include "app/boosts/boosts.hpp"
+#include "app/stores/stores.hpp"
+#include "platform/engine.hpp"
+
+#include <functional>
+
+namespace fg {
+
+class Game {
+public:
+    explicit Game(Engine& engine);
+
+    Engine& engine;
+    Stores stores;
+    // The viewable content area, landscape.
+    double _W;
+    double _H;
+    Boosts boosts;
+
+    // The refresh operations of the menu's and the machine's displays; each does nothing
+    // while its screen does not exist.
+    void updatemainmenu() const;
+    void updatescores() const;
+    void set_updatemainmenu(std::function<void()> refresh) { m_updatemainmenu = std::move(refresh); }
+    void set_updatescores(std::function<void()> refresh) { m_updatescores = std::move(refresh); }
+
+private:
+    std::function<void()> m_updatemainmenu;
+    std::function<void()> m_updatescores;
+};
+
+} // namespace fg

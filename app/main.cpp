@@ -1,0 +1,56 @@
+// The game's executable: a window by default, or headless with the test driver.
+#include "app/game_app.hpp"
+#include "app/options.hpp"
+#include "platform/headless/driver.hpp"
+#include "platform/sdl/window_loop.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+bool display_available()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string executable_dir = std::filesystem::absolute(argv[0]).parent_path().string();
+    fg::LaunchOptions launch;
+    try {
+        launch = fg::parse_options(args, executable_dir);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "fennigold: " << e.what() << '\n' << fg::usage();
+        return 2;
+    }
+    if (!launch.engine.headless && !display_available()) {
+        std::cerr << "fennigold: no display found (DISPLAY is not set); run it headless: "
+                     "build/fennigold --headless --driver\n";
+        return 1;
+    }
+    try {
+        fg::Engine engine(launch.engine);
+        fg::GameApp app(engine);
+        app.launch();
+        if (launch.driver) {
+            fg::Driver driver(engine, app);
+            driver.run(std::cin, std::cout);
+            return 0;
+        }
+        if (launch.engine.headless) {
+            engine.loop().advance(1000);
+            return 0;
+        }
+        return fg::run_window(engine);
+    } catch (const std::exception& e) {
+        std::cerr << "fennigold: " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,119 @@
+#include "app/options.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#ifndef FG_SOURCE_DIR
+#define FG_SOURCE_DIR "."
+#endif
+
+namespace fg {
+
+namespace fs = std::filesystem;
+
+const char* usage()
+{
+    return "usage: fennigold [--headless] [--driver] [--data-dir DIR] [--now EPOCH] [--seed N]\n"
+           "                 [--platform NAME] [--size WxH] [--settings FILE]\n";
+}
+
+std::string default_documents_dir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "fennigold").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "fennigold").string();
+}
+
+std::string find_resource_dir(const std::string& executable_dir)
+{
+    for (const fs::path& candidate : {fs::path(executable_dir), fs::path(executable_dir).parent_path(),
+                                      fs::path(FG_SOURCE_DIR)})
+        if (fs::is_directory(candidate / "images") && fs::is_directory(candidate / "sounds"))
+            return candidate.string();
+    return FG_SOURCE_DIR;
+}
+
+namespace {
+
+long long whole_number(const std::string& option, const std::string& text)
+{
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty())
+        throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
+    return value;
+}
+
+void parse_size(const std::string& text, EngineOptions& options)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        throw std::invalid_argument("--size needs WxH, not \"" + text + "\"");
+    const long long w = whole_number("--size", text.substr(0, x)), h = whole_number("--size", text.substr(x + 1));
+    if (w < 16 || h < 16 || w > 16384 || h > 16384)
+        throw std::invalid_argument("--size is out of range: " + text);
+    options.display_width = static_cast<int>(std::max(w, h));
+    options.display_height = static_cast<int>(std::min(w, h));
+}
+
+nlohmann::json read_settings(const std::string& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw std::invalid_argument("cannot read the settings file " + file);
+    auto settings = nlohmann::json::parse(in, nullptr, false);
+    if (!settings.is_object())
+        throw std::invalid_argument("the settings file " + file + " is not a JSON object");
+    return settings;
+}
+
+} // namespace
+
+LaunchOptions parse_options(const std::vector<std::string>& args, const std::string& executable_dir)
+{
+    LaunchOptions launch;
+    EngineOptions& e = launch.engine;
+    e.documents_dir = default_documents_dir();
+    e.resource_dir = find_resource_dir(executable_dir);
+    std::string settings_file = (fs::path(e.resource_dir) / "settings" / "fennigold.json").string();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless")
+            e.headless = true;
+        else if (a == "--driver")
+            launch.driver = true;
+        else if (a == "--data-dir")
+            e.documents_dir = value();
+        else if (a == "--now")
+            e.now = whole_number(a, value());
+        else if (a == "--seed")
+            e.seed = static_cast<std::uint64_t>(whole_number(a, value()));
+        else if (a == "--platform")
+            e.platform_name = value();
+        else if (a == "--size")
+            parse_size(value(), e);
+        else if (a == "--settings")
+            settings_file = value();
+        else
+            throw std::invalid_argument("unknown option " + a);
+    }
+    if (e.now && !e.headless)
+        throw std::invalid_argument("--now works only with --headless");
+    e.settings = read_settings(settings_file);
+    return launch;
+}
+
+} // namespace fg

@@ -1,0 +1,33 @@
+// JSON form of each store record. Decoding is strict about types and lenient about
+// absence: a missing field takes its default, a field of the wrong type makes the whole
+// document unusable (DocumentError). Keys that no record knows are dropped.
+#pragma once
+#include "app/stores/records.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+
+namespace fg {
+
+nlohmann::json encode(const PlayerScores& record);
+nlohmann::json encode(const GameSettings& record);
+nlohmann::json encode(const UpgradeTime& record);
+nlohmann::json encode(const LuckyTime& record);
+nlohmann::json encode(const TimeRemaining& record);
+nlohmann::json encode(const ProgressiveTimer& record);
+nlohmann::json encode_fbtimer(FbTimer record);
+nlohmann::json encode(const User& record);
+
+PlayerScores decode_playerscores(const nlohmann::json& document);
+GameSettings decode_gamesettings(const nlohmann::json& document);
+UpgradeTime decode_upgradetime(const nlohmann::json& document);
+LuckyTime decode_luckytime(const nlohmann::json& document);
+// `now` gives the default of a missing collecttime.
+TimeRemaining decode_timeremaining(const nlohmann::json& document, std::int64_t now);
+// A progressivetimer without an exittime has nothing to measure from, so it is unusable.
+ProgressiveTimer decode_progressivetimer(const nlohmann::json& document);
+FbTimer decode_fbtimer(const nlohmann::json& document);
+User decode_user(const nlohmann::json& document);
+
+} // namespace fg

@@ -1,0 +1,81 @@
+#include "app/stores/document_error.hpp"
+#include "app/stores/documents.hpp"
+#include "app/stores/unique_fd.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fg {
+namespace {
+
+[[noreturn]] void fail_with_errno(const char* what)
+{
+    throw DocumentError(std::string(what) + " (" + std::strerror(errno) + ")");
+}
+
+void write_all(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            fail_with_errno("the temporary file cannot be written");
+        }
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+// Writes the whole text to a fresh file and makes sure it is on the disk before the
+// rename can make it visible under the document's name.
+void write_durably(UniqueFd& fd, const std::string& text)
+{
+    write_all(fd.get(), text);
+    if (::fsync(fd.get()) != 0)
+        fail_with_errno("the temporary file cannot be flushed to disk");
+    if (::close(fd.release()) != 0)
+        fail_with_errno("the temporary file cannot be closed");
+}
+
+// Makes the rename itself survive a power cut. The document is already replaced when
+// this runs, so a failure here changes nothing for the caller.
+void sync_directory(const std::filesystem::path& directory)
+{
+    const UniqueFd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+} // namespace
+
+void saveDocument(const nlohmann::json& value, const std::string& file_name,
+                  const std::filesystem::path& directory)
+{
+    // Texts typed by the player may hold invalid UTF-8; replace it rather than fail the save.
+    const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::filesystem::path target = directory / file_name;
+
+    // A hidden name beside the document: same file system, so the rename is atomic, and
+    // never taken for a document itself.
+    std::string temporary = (directory / ("." + file_name + ".XXXXXX")).string();
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid())
+        fail_with_errno("the temporary file cannot be created");
+    try {
+        write_durably(fd, text);
+        if (std::rename(temporary.c_str(), target.c_str()) != 0)
+            fail_with_errno("the old document cannot be replaced");
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    sync_directory(directory);
+}
+
+} // namespace fg

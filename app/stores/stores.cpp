@@ -1,0 +1,189 @@
+#include "app/stores/stores.hpp"
+
+#include "app/stores/document_error.hpp"
+#include "app/stores/documents.hpp"
+#include "app/stores/file_exists.hpp"
+#include "app/stores/record_codec.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace fg {
+namespace {
+
+const std::string playerscores_document = "playerscores.json";
+const std::string gamesettings_document = "gamesettings.json";
+const std::string upgradetime_document = "upgradetime.json";
+const std::string luckytime_document = "luckytime.json";
+const std::string timeremaining_document = "timeremaining.json";
+const std::string progressivetimer_document = "progressivetimer.json";
+const std::string fbtimer_document = "fbtimer.json";
+const std::string user_document = "user.json";
+
+// A document may hold any whole number; the difference must not overflow.
+std::int64_t seconds_until(std::int64_t finish, std::int64_t now)
+{
+    std::int64_t remaining = 0;
+    if (__builtin_sub_overflow(finish, now, &remaining))
+        return finish < now ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return remaining;
+}
+
+bool entry_exists(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    const auto type = std::filesystem::symlink_status(path, ignored).type();
+    return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+}
+
+} // namespace
+
+Stores::Stores(std::filesystem::path documents_directory, const Clock& clock, OutwardLog& log)
+    : timeremaining(TimeRemaining::default_at(clock.now())),
+      m_directory(std::move(documents_directory)),
+      m_clock(clock),
+      m_log(log)
+{
+}
+
+template <class Decode>
+std::optional<std::invoke_result_t<Decode, const nlohmann::json&>> Stores::read(const std::string& document,
+                                                                                Decode decode)
+{
+    if (!fileExists(document, m_directory)) {
+        // Something that is there but cannot be opened is a fault, not a first run.
+        if (entry_exists(m_directory / document))
+            report_unreadable(document, "the document cannot be opened");
+        else
+            m_unreadable.erase(document);
+        return std::nullopt;
+    }
+    try {
+        auto record = decode(loadDocument(document, m_directory));
+        m_unreadable.erase(document);
+        return record;
+    } catch (const DocumentError& error) {
+        report_unreadable(document, error.what());
+        return std::nullopt;
+    }
+}
+
+void Stores::report_unreadable(const std::string& document, const std::string& problem)
+{
+    if (m_unreadable.insert(document).second)
+        m_log.console(document + " could not be loaded: " + problem + "; it is ignored");
+}
+
+void Stores::write(const std::string& document, const nlohmann::json& value)
+{
+    try {
+        saveDocument(value, document, m_directory);
+    } catch (const DocumentError& error) {
+        if (m_unwritable.insert(document).second)
+            m_log.console(document + " could not be saved: " + error.what());
+        return;
+    }
+    m_unwritable.erase(document);
+    m_unreadable.erase(document);
+    m_log.record("save", {{"document", document}});
+}
+
+void Stores::load_playerscores()
+{
+    playerscores = read(playerscores_document, decode_playerscores).value_or(PlayerScores{});
+}
+
+void Stores::load_gamesettings()
+{
+    gamesettings = read(gamesettings_document, decode_gamesettings).value_or(GameSettings{});
+}
+
+// The remaining time is derived only from a document, never from the default record.
+void Stores::load_upgradetime()
+{
+    auto record = read(upgradetime_document, decode_upgradetime);
+    if (record)
+        record->doubleremainingtime = seconds_until(record->doublefinishtime, m_clock.now());
+    upgradetime = record.value_or(UpgradeTime{});
+}
+
+void Stores::load_luckytime()
+{
+    auto record = read(luckytime_document, decode_luckytime);
+    if (record)
+        record->luckyremainingtime = seconds_until(record->luckyfinishtime, m_clock.now());
+    luckytime = record.value_or(LuckyTime{});
+}
+
+void Stores::load_timeremaining()
+{
+    const std::int64_t now = m_clock.now();
+    const auto decode = [now](const nlohmann::json& document) { return decode_timeremaining(document, now); };
+    timeremaining = read(timeremaining_document, decode).value_or(TimeRemaining::default_at(now));
+}
+
+bool Stores::read_progressivetimer()
+{
+    auto record = read(progressivetimer_document, decode_progressivetimer);
+    if (!record)
+        return false;
+    progressivetimer = *record;
+    return true;
+}
+
+void Stores::load_progressivetimer() { read_progressivetimer(); }
+
+void Stores::load_fbtimer() { fbtimer = read(fbtimer_document, decode_fbtimer).value_or(FbTimer{0}); }
+
+void Stores::load_user() { user = read(user_document, decode_user).value_or(User{}); }
+
+void Stores::save_playerscores() { write(playerscores_document, encode(playerscores)); }
+void Stores::save_gamesettings() { write(gamesettings_document, encode(gamesettings)); }
+void Stores::save_upgradetime() { write(upgradetime_document, encode(upgradetime)); }
+void Stores::save_luckytime() { write(luckytime_document, encode(luckytime)); }
+void Stores::save_timeremaining() { write(timeremaining_document, encode(timeremaining)); }
+void Stores::save_fbtimer() { write(fbtimer_document, encode_fbtimer(fbtimer)); }
+void Stores::save_user() { write(user_document, encode(user)); }
+
+void Stores::save_progressivetimer()
+{
+    if (progressivetimer)
+        write(progressivetimer_document, encode(*progressivetimer));
+}
+
+// A clock set back while away gives no negative growth: the jackpot only ever grows
+// with time, and the new stamp below starts the count afresh.
+void Stores::applyOfflineGrowth()
+{
+    if (!read_progressivetimer())
+        return;
+    const std::int64_t now = m_clock.now();
+    const double away = static_cast<double>(now) - static_cast<double>(progressivetimer->exittime);
+    playerscores.progressive += std::max(away, 0.0) / 10;
+    save_playerscores();
+    progressivetimer->exittime = now;
+    save_progressivetimer();
+}
+
+void Stores::stampExitTime()
+{
+    progressivetimer = ProgressiveTimer{m_clock.now()};
+    save_progressivetimer();
+}
+
+nlohmann::json Stores::records_json() const
+{
+    return {
+        {"playerscores", encode(playerscores)},
+        {"gamesettings", encode(gamesettings)},
+        {"upgradetime", encode(upgradetime)},
+        {"luckytime", encode(luckytime)},
+        {"timeremaining", encode(timeremaining)},
+        {"progressivetimer", progressivetimer ? encode(*progressivetimer) : nlohmann::json::object()},
+        {"fbtimer", encode_fbtimer(fbtimer)},
+        {"user", encode(user)},
+    };
+}
+
+} // namespace fg

@@ -1,0 +1,82 @@
+// The game's player state: the one in-memory record of each store document, and the
+// loads, saves and jackpot bookkeeping that every screen shares. The game context owns
+// one Stores; scenes and handlers read and change the records in place.
+//
+// A load replaces the whole record from its document, or gives the default record when
+// the document is absent or unusable. A save writes the record of that instant and
+// reports nothing: the in-memory record stays the working copy whatever happens.
+#pragma once
+#include "app/stores/records.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/outward_log.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+
+namespace fg {
+
+class Stores final {
+public:
+    Stores(std::filesystem::path documents_directory, const Clock& clock, OutwardLog& log);
+
+    PlayerScores playerscores;
+    GameSettings gamesettings;
+    UpgradeTime upgradetime;
+    LuckyTime luckytime;
+    TimeRemaining timeremaining;
+    std::optional<ProgressiveTimer> progressivetimer;
+    FbTimer fbtimer = 0;
+    User user;
+
+    void load_playerscores();
+    void load_gamesettings();
+    void load_upgradetime();
+    void load_luckytime();
+    void load_timeremaining();
+    // Leaves the record as it is when there is no usable document.
+    void load_progressivetimer();
+    void load_fbtimer();
+    void load_user();
+
+    void save_playerscores();
+    void save_gamesettings();
+    void save_upgradetime();
+    void save_luckytime();
+    void save_timeremaining();
+    // Nothing to write while the record is still empty.
+    void save_progressivetimer();
+    void save_fbtimer();
+    void save_user();
+
+    // The jackpot's growth while the player was away, a tenth of a credit per second
+    // since the last exit stamp; only once "progressivetimer.json" exists.
+    void applyOfflineGrowth();
+    void stampExitTime();
+
+    // All eight records under their store names, as the driver shows them.
+    nlohmann::json records_json() const;
+    const std::filesystem::path& documents_directory() const { return m_directory; }
+
+private:
+    template <class Decode>
+    std::optional<std::invoke_result_t<Decode, const nlohmann::json&>> read(const std::string& document,
+                                                                            Decode decode);
+    void report_unreadable(const std::string& document, const std::string& problem);
+    bool read_progressivetimer();
+    void write(const std::string& document, const nlohmann::json& value);
+
+    std::filesystem::path m_directory;
+    const Clock& m_clock;
+    OutwardLog& m_log;
+    // Documents whose present fault is already on the console; a fault is reported once,
+    // not at every one of the many loads and saves that meet it.
+    std::set<std::string> m_unreadable;
+    std::set<std::string> m_unwritable;
+};
+
+} // namespace fg

@@ -1,0 +1,79 @@
+#include "platform/engine.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+namespace fg {
+
+namespace {
+
+std::unique_ptr<Clock> make_clock(const EngineOptions& options)
+{
+    if (options.headless)
+        return std::make_unique<VirtualClock>(options.now.value_or(SystemClock{}.now()));
+    return std::make_unique<SystemClock>();
+}
+
+std::uint64_t seed_for(const EngineOptions& options, const Clock& clock)
+{
+    return options.seed.value_or(static_cast<std::uint64_t>(clock.now()));
+}
+
+void init_sdl(bool headless)
+{
+    if (headless)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    IMG_Init(IMG_INIT_PNG);
+}
+
+} // namespace
+
+Engine::Engine(EngineOptions options)
+    : m_options(std::move(options)), m_clock(make_clock(m_options)),
+      m_virtual_clock(dynamic_cast<VirtualClock*>(m_clock.get())), m_loop(*m_clock),
+      m_random(seed_for(m_options, *m_clock)),
+      m_area(content_area_for(m_options.display_width, m_options.display_height)),
+      m_screen((init_sdl(m_options.headless),
+                std::make_unique<Screen>(m_options.headless, m_options.display_width, m_options.display_height,
+                                         m_area, m_options.resource_dir, m_log))),
+      m_scenes(m_stage, m_loop, m_area.width, m_area.height),
+      m_alerts(m_stage, m_screen->fonts(), m_area.width, m_area.height),
+      m_audio(m_options.resource_dir, m_log, m_options.headless),
+      m_key_file((std::filesystem::path(m_options.documents_dir) / "keyfile.json").string())
+{
+    m_log.set_ms_source([this] { return static_cast<long long>(m_loop.now()); });
+    std::error_code ignored;
+    std::filesystem::create_directories(m_options.documents_dir, ignored);
+}
+
+Engine::~Engine()
+{
+    // Scenes and their timers go before the display they point into.
+    m_loop.timers().cancel_all();
+    m_loop.transitions().cancel_all();
+    m_loop.frame_callbacks().clear();
+}
+
+void Engine::deliver_system(const std::string& event)
+{
+    if (m_system)
+        m_system(event);
+}
+
+bool Engine::deliver_key(const std::string& name, KeyPhase phase) { return m_key && m_key(name, phase); }
+
+void Engine::request_exit()
+{
+    if (m_quit)
+        return;
+    deliver_system("exit");
+    m_log.record("exit");
+    m_quit = true;
+}
+
+} // namespace fg

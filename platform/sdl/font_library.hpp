@@ -1,0 +1,47 @@
+// Fonts by the names the game uses, mapped to free look-alikes found through fontconfig,
+// with DejaVu Sans as the last fallback. Text is measured in content units and rendered
+// anti-aliased at the display's pixel size.
+#pragma once
+#include "platform/core/outward_log.hpp"
+#include "platform/display/painter.hpp"
+#include "platform/sdl/texture.hpp"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace fg {
+
+// The fontconfig pattern that stands in for a font name of the game.
+std::string font_pattern_for(const std::string& game_font_name);
+
+class FontLibrary final : public TextMeasure {
+public:
+    FontLibrary(double content_scale, OutwardLog& log);
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    Point measure(const std::string& text, const FontSpec& font) override;
+    // The rendered text, cached; its pixel_scale is display pixels per content unit.
+    const TextureEntry* texture(SDL_Renderer* renderer, const std::string& text, const FontSpec& font,
+                                const Fill& fill, double pixel_scale);
+    void set_content_scale(double content_scale) { m_content_scale = content_scale; }
+    // The font file that serves a game font name.
+    std::string file_for(const std::string& game_font_name);
+
+private:
+    TTF_Font* font(const std::string& name, int pixel_size);
+
+    double m_content_scale;
+    OutwardLog& m_log;
+    std::map<std::string, std::string> m_files;
+    std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
+    using TextKey = std::tuple<std::string, std::string, int, double, double, double, double, double, double, double,
+                               double, bool>;
+    std::map<TextKey, TextureEntry> m_texts;
+};
+
+} // namespace fg

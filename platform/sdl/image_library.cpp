@@ -1,0 +1,95 @@
+#include "platform/sdl/image_library.hpp"
+
+#include "platform/display/content_area.hpp"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+namespace fg {
+
+namespace {
+
+// The variant files to try, best first: the chosen suffix, then every lower one, then the base.
+std::vector<std::pair<std::string, double>> candidates(const std::string& path, double content_scale)
+{
+    const auto dot = path.rfind('.');
+    const std::string stem = path.substr(0, dot), ext = dot == std::string::npos ? "" : path.substr(dot);
+    static const std::pair<const char*, double> variants[] = {{"@3x", 3}, {"@2x", 2}, {"@1x", 1}};
+    const std::string chosen = variant_suffix(content_scale);
+    std::vector<std::pair<std::string, double>> list;
+    bool reached = chosen.empty();
+    for (const auto& [suffix, scale] : variants) {
+        if (suffix == chosen)
+            reached = true;
+        if (reached && !chosen.empty())
+            list.emplace_back(stem + suffix + ext, scale);
+    }
+    list.emplace_back(path, 1);
+    return list;
+}
+
+} // namespace
+
+ImageLibrary::ImageLibrary(SDL_Renderer* renderer, std::string resource_dir, double content_scale, OutwardLog& log)
+    : m_renderer(renderer), m_resource_dir(std::move(resource_dir)), m_content_scale(content_scale), m_log(log)
+{
+}
+
+void ImageLibrary::set_content_scale(double content_scale)
+{
+    if (variant_suffix(content_scale) != variant_suffix(m_content_scale))
+        m_textures.clear();
+    m_content_scale = content_scale;
+}
+
+const TextureEntry& ImageLibrary::get(const std::string& path)
+{
+    auto it = m_textures.find(path);
+    if (it == m_textures.end())
+        it = m_textures.emplace(path, load(path)).first;
+    return it->second;
+}
+
+TextureEntry ImageLibrary::load(const std::string& path)
+{
+    for (const auto& [file, scale] : candidates(path, m_content_scale)) {
+        const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
+        if (!std::filesystem::is_regular_file(full))
+            continue;
+        SurfacePtr surface(IMG_Load(full.c_str()));
+        if (!surface)
+            continue;
+        TextureEntry entry;
+        entry.texture.reset(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
+        if (!entry.texture)
+            continue;
+        SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        entry.pixel_scale = scale;
+        return entry;
+    }
+    m_log.console("missing picture: " + path);
+    return placeholder();
+}
+
+TextureEntry ImageLibrary::placeholder()
+{
+    // A magenta and black checkerboard: impossible to mistake for art.
+    constexpr int size = 16;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels[y * (surface->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? 0xFFFF00FFu : 0xFF000000u;
+    TextureEntry entry;
+    entry.texture.reset(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    entry.width = entry.height = size;
+    entry.pixel_scale = 0; // stretch over the whole box, whatever the source rectangle
+    return entry;
+}
+
+} // namespace fg

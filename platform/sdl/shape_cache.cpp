@@ -1,0 +1,152 @@
+#include "platform/sdl/shape_cache.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace fg {
+
+namespace {
+
+void set_fill(cairo_t* cr, const Fill& fill, double height)
+{
+    if (!fill.bottom) {
+        cairo_set_source_rgba(cr, fill.top.r, fill.top.g, fill.top.b, fill.top.a);
+        return;
+    }
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, height);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, fill.top.r, fill.top.g, fill.top.b, fill.top.a);
+    const Color& b = *fill.bottom;
+    cairo_pattern_add_color_stop_rgba(gradient, 1, b.r, b.g, b.b, b.a);
+    cairo_set_source(cr, gradient);
+    cairo_pattern_destroy(gradient);
+}
+
+void rounded_path(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    r = std::clamp(r, 0.0, std::min(w, h) / 2);
+    if (r <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void put_color(std::ostringstream& out, const Color& c) { out << c.r << ',' << c.g << ',' << c.b << ',' << c.a << ';'; }
+
+} // namespace
+
+const TextureEntry& ShapeCache::remember(std::string key, SDL_Renderer* renderer, SDL_Surface* surface)
+{
+    if (m_shapes.size() > 400)
+        m_shapes.clear();
+    TextureEntry entry;
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer, surface));
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    return m_shapes.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+const TextureEntry& ShapeCache::rectangle(SDL_Renderer* renderer, int width, int height, double corner_radius,
+                                          const Fill& fill, const std::optional<Color>& stroke, double stroke_width)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::ostringstream key;
+    key << "r" << width << 'x' << height << ':' << corner_radius << ':' << stroke_width << ':';
+    put_color(key, fill.top);
+    if (fill.bottom)
+        put_color(key, *fill.bottom);
+    if (stroke)
+        put_color(key, *stroke);
+    if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
+        return it->second;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, 0);
+    cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                                  CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
+    cairo_t* cr = cairo_create(target);
+    const double inset = stroke ? stroke_width / 2 : 0;
+    rounded_path(cr, inset, inset, width - 2 * inset, height - 2 * inset, corner_radius);
+    set_fill(cr, fill, height);
+    if (stroke) {
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, stroke->r, stroke->g, stroke->b, stroke->a);
+        cairo_set_line_width(cr, stroke_width);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    // cairo writes premultiplied alpha; SDL blends straight alpha.
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    for (int i = 0; i < surface->h * surface->pitch / 4; ++i) {
+        const Uint32 p = pixels[i], a = p >> 24;
+        if (a == 0 || a == 255)
+            continue;
+        const Uint32 r = ((p >> 16) & 0xFF) * 255 / a, g = ((p >> 8) & 0xFF) * 255 / a, b = (p & 0xFF) * 255 / a;
+        pixels[i] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+    }
+    return remember(key.str(), renderer, surface);
+}
+
+const TextureEntry& ShapeCache::polyline(SDL_Renderer* renderer, const std::vector<Point>& points, double width,
+                                         const Color& color, Point& origin)
+{
+    double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+    for (const Point& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double pad = width / 2 + 1;
+    origin = {std::floor(x0 - pad), std::floor(y0 - pad)};
+    const int w = static_cast<int>(std::ceil(x1 + pad - origin.x)), h = static_cast<int>(std::ceil(y1 + pad - origin.y));
+    std::ostringstream key;
+    key << "l" << width << ':';
+    put_color(key, color);
+    for (const Point& p : points)
+        key << (p.x - origin.x) << ',' << (p.y - origin.y) << ';';
+    if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
+        return it->second;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, 0);
+    cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                                  CAIRO_FORMAT_ARGB32, w, h, surface->pitch);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Paint opaque and let the texture's colour carry the line's colour and opacity.
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_move_to(cr, points.front().x - origin.x, points.front().y - origin.y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        cairo_line_to(cr, points[i].x - origin.x, points[i].y - origin.y);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(target);
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    const Uint32 rgb = (Uint32(std::lround(color.r * 255)) << 16) | (Uint32(std::lround(color.g * 255)) << 8) |
+                       Uint32(std::lround(color.b * 255));
+    for (int i = 0; i < surface->h * surface->pitch / 4; ++i) {
+        const Uint32 a = Uint32(std::lround((pixels[i] >> 24) * std::clamp(color.a, 0.0, 1.0)));
+        pixels[i] = (a << 24) | rgb;
+    }
+    return remember(key.str(), renderer, surface);
+}
+
+} // namespace fg

@@ -1,0 +1,136 @@
+#include "platform/sdl/window_loop.hpp"
+
+#include "platform/widgets/text_field.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace fg {
+
+namespace {
+
+std::int64_t elapsed_ms(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+void save_screenshot(Engine& engine)
+{
+    const std::string name = "fennigold-" + std::to_string(std::time(nullptr)) + ".png";
+    const std::string path = (std::filesystem::path(engine.documents_dir()) / name).string();
+    std::string error;
+    engine.screen().render(engine.stage());
+    if (engine.screen().screenshot(path, error))
+        engine.log().console("screenshot: " + path);
+    else
+        engine.log().console("screenshot failed: " + error);
+}
+
+std::string key_name(SDL_Keycode key)
+{
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
+        return "back";
+    const char* name = SDL_GetKeyName(key);
+    return name ? name : "";
+}
+
+void handle_key(Engine& engine, const SDL_KeyboardEvent& key)
+{
+    if (key.type == SDL_KEYDOWN) {
+        if (key.keysym.sym == SDLK_F12)
+            return save_screenshot(engine);
+        if (key.keysym.sym == SDLK_F11)
+            return engine.screen().toggle_fullscreen();
+        if (TextField::any_focused()) {
+            if (key.keysym.sym == SDLK_BACKSPACE)
+                return TextField::backspace_focused();
+            if (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)
+                return TextField::return_focused();
+        }
+    }
+    if (key.repeat)
+        return;
+    engine.deliver_key(key_name(key.keysym.sym), key.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up);
+}
+
+void handle_window(Engine& engine, const SDL_WindowEvent& window)
+{
+    switch (window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        engine.screen().resize(window.data1, window.data2);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        engine.deliver_system("suspend");
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        engine.deliver_system("resume");
+        break;
+    default:
+        break;
+    }
+}
+
+void handle_event(Engine& engine, const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        engine.request_exit();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        engine.deliver_system("suspend");
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        engine.deliver_system("resume");
+        break;
+    case SDL_WINDOWEVENT:
+        handle_window(engine, event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handle_key(engine, event.key);
+        break;
+    case SDL_TEXTINPUT:
+        TextField::type_into_focused(event.text.text);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            engine.stage().touch(event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::began : TouchPhase::ended,
+                                 engine.screen().to_content(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.state & SDL_BUTTON_LMASK)
+            engine.stage().touch(TouchPhase::moved, engine.screen().to_content(event.motion.x, event.motion.y));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+int run_window(Engine& engine)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t base = engine.loop().now();
+    SDL_StartTextInput();
+    while (!engine.quit_requested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handle_event(engine, event);
+        if (engine.quit_requested())
+            break;
+        engine.loop().run_until(base + elapsed_ms(start));
+        engine.screen().render(engine.stage());
+        // Vsync paces the loop where it exists; otherwise sleep to the next frame.
+        const std::int64_t next = EventLoop::frame_time(engine.loop().frames() + 1) - base;
+        const std::int64_t wait = next - elapsed_ms(start);
+        if (wait > 0)
+            SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(wait, 17)));
+    }
+    return 0;
+}
+
+} // namespace fg
