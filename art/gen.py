@@ -494,7 +494,7 @@ def banner(w, h, label, size, ribbon=True, seed=1):
     rnd = random.Random(seed)
     parts = [f'<ellipse cx="{w/2}" cy="{h/2}" rx="{w*0.5}" ry="{h*0.5}" fill="url(#pinkglow)" opacity="0.8"/>']
     if ribbon:
-        ph = h*0.62
+        ph = h*0.8
         py = (h - ph)/2
         # ribbon tails
         for sgn in (-1, 1):
@@ -507,13 +507,15 @@ def banner(w, h, label, size, ribbon=True, seed=1):
         parts.append(bulbs_on_rrect(w*0.07 + h*0.045*0.5, py + h*0.045*0.5, w*0.86 - h*0.045, ph - h*0.045,
                                     ph*0.28, h*0.16, h*0.018))
     parts.append(gold_text(w/2, h/2 + size*0.35, label, size, letter=size*0.05))
-    for _ in range(6):
-        parts.append(sparkle(rnd.uniform(w*0.1, w*0.9), rnd.uniform(h*0.05, h*0.95), rnd.uniform(h*0.04, h*0.09)))
+    for i in range(6):
+        side = w*0.12 + rnd.uniform(0, w*0.14)
+        x = side if i % 2 else w - side
+        parts.append(sparkle(x, rnd.uniform(h*0.15, h*0.85), rnd.uniform(h*0.05, h*0.1)))
     return "\n".join(parts)
 
 
-PICTURES["bigwin"] = lambda: svg(642, 121, banner(642, 121, "BIG WIN", 88, seed=2))
-PICTURES["superwin"] = lambda: svg(697, 93, banner(697, 93, "SUPER WIN", 70, seed=3))
+PICTURES["bigwin"] = lambda: svg(642, 121, banner(642, 121, "BIG WIN", 80, seed=2))
+PICTURES["superwin"] = lambda: svg(697, 93, banner(697, 93, "SUPER WIN", 62, seed=3))
 
 
 @picture("jackpot")
@@ -716,7 +718,7 @@ def paytable(multiplied):
     for x in (14, 323):
         parts.append(symbol_at("ZEL", x - 9, 2, 0.3))
     parts.append(f'<line x1="12" y1="50" x2="{w - 12}" y2="50" stroke="{GOLD}" stroke-width="1" opacity="0.7"/>')
-    sc = 0.178
+    sc = 0.165
     cw, ch = CELL_W*sc, CELL_H*sc
 
     def row(x, y, syms, value):
@@ -728,16 +730,16 @@ def paytable(multiplied):
                 out.append(symbol_at(s, x + i*cw, y, sc))
         if isinstance(value, int):
             label = f"{value // 10}X" if multiplied else str(value)
-            col = GOLD_LIGHT
+            col, size = GOLD_LIGHT, 18
         else:
-            label, col = value, HOT_PINK
-        out.append(text(x + 3*cw + 4, y + ch*0.82, label, 19, col, anchor="start", stroke=INK, sw=1))
+            label, col, size = value, HOT_PINK, 15
+        out.append(text(x + 3*cw + 4, y + ch*0.5 + size*0.36, label, size, col, anchor="start", stroke=INK, sw=1))
         return "\n".join(out)
 
     for i, (syms, v) in enumerate(PAY_ROWS_LEFT):
-        parts.append(row(12, 55 + i*26.5, syms, v))
+        parts.append(row(12, 56 + i*26.5, syms, v))
     for i, (syms, v) in enumerate(PAY_ROWS_RIGHT):
-        parts.append(row(196, 55 + i*26.5, syms, v))
+        parts.append(row(197, 56 + i*26.5, syms, v))
     parts.append(f'<line x1="188" y1="56" x2="188" y2="{h - 10}" stroke="{GOLD}" stroke-width="1" opacity="0.5"/>')
     if multiplied:
         parts.append(text(282, 183, "WINS X YOUR LEVEL", 14, HOT_PINK, stroke=INK, sw=1, extra='letter-spacing="1"'))

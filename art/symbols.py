@@ -184,7 +184,7 @@ def bar_plate(cx, cy, w, h, grad, label_size):
         rrect(cx - w/2 - 4, cy - h/2 - 4, w + 8, h + 8, h*0.35 + 3, OUT),
         rrect(cx - w/2, cy - h/2, w, h, h*0.35, f"url(#{grad})", f'stroke="{GOLD_LIGHT}" stroke-width="1.6"'),
         rrect(cx - w/2 + 4, cy - h/2 + 2, w - 8, h*0.38, h*0.2, "#ffffff", 'opacity="0.35"'),
-        text(cx, cy + label_size*0.36, "BAR", label_size, "#ffffff", stroke=OUT, sw=label_size*0.16,
+        text(cx, cy + label_size*0.36, "BAR", label_size, "#ffffff", stroke=OUT, sw=label_size*0.07,
              extra='letter-spacing="3"'),
     ])
 

@@ -21,14 +21,16 @@ const char* play_mode_name(PlayMode mode)
 
 namespace {
 
+// Several engines in one process (tests) share the one audio subsystem; SDL_mixer counts
+// its openings, so each engine opens and closes once.
 bool open_device(const char* driver)
 {
-    if (SDL_WasInit(SDL_INIT_AUDIO))
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (driver)
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (driver)
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+    }
     return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
 }
 
@@ -39,6 +41,8 @@ MixerAudio::MixerAudio(std::string resource_dir, OutwardLog& log, bool silent)
 {
     Mix_Init(MIX_INIT_MP3);
     m_audible = !silent && open_device(nullptr);
+    if (!m_audible && SDL_WasInit(SDL_INIT_AUDIO) && !silent)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO); // no real device: start again on the dummy driver
     m_open = m_audible || open_device("dummy");
     if (!m_open) {
         m_log.console("audio: no device, sounds are silent");

@@ -83,8 +83,6 @@ void Driver::run(std::istream& in, std::ostream& out)
         json command = json::parse(line, nullptr, false);
         const json reply = command.is_discarded() ? failure("bad JSON") : execute(command);
         out << reply.dump() << '\n' << std::flush;
-        if (m_engine.quit_requested())
-            m_finished = true;
     }
 }
 
@@ -93,7 +91,10 @@ json Driver::execute(const json& command)
     if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string())
         return failure("a command is an object with a \"cmd\" text");
     try {
-        return dispatch(command["cmd"].get<std::string>(), command);
+        json reply = dispatch(command["cmd"].get<std::string>(), command);
+        if (m_engine.quit_requested())
+            m_finished = true;
+        return reply;
     } catch (const std::invalid_argument& e) {
         return failure(e.what());
     } catch (const std::exception& e) {

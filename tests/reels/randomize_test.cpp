@@ -31,7 +31,7 @@ std::vector<int> frames_of(const ResultCells& cells) {
 
 TEST(Randomize, RedrawsTheBonusOnReelsOneAndTwoOnly) {
     // A 27 first on cells 1, 4 (twice) and 6 is drawn again; on cells 7 and 9 it stands.
-    ScriptedUniform script{{27, 12, 41, 30, 27, 27, 15, 36, 20, 27, 33, 27, 40, 27}};
+    ScriptedUniform script{{27, 12, 41, 30, 27, 27, 15, 36, 27, 20, 27, 40, 27}};
     const ResultCells cells = randomize(script);
     EXPECT_EQ(frames_of(cells), (std::vector<int>{12, 41, 30, 15, 36, 20, 27, 40, 27}));
     EXPECT_EQ(cells[6].symbol(), Symbol::bonus);

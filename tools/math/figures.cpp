@@ -44,7 +44,10 @@ Figures exact_figures(const GridDistribution& grid, const Play& play, const Rest
     const double v_mean = multiplier ? wheel.multiplier_mean : wheel.plain_mean;
     const double v_square = multiplier ? wheel.multiplier_mean_square : wheel.plain_mean_square;
     const double w_mean = f.p_wheel * v_mean * scale;
-    const double w_square = f.p_wheel * v_square * scale * scale;
+    // The long run's variance: awards in a row share the stored angle, which stretches the part
+    // that comes from the segment's spread by the correlation time.
+    const double v_spread = v_square - v_mean * v_mean;
+    const double w_square = f.p_wheel * (v_square + v_spread * (wheel.correlation_time - 1)) * scale * scale;
     const double xw_mean = static_cast<double>(x_on_wheel) * v_mean * scale;
 
     f.rtp_lines = static_cast<double>(x_mean);

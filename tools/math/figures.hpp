@@ -18,7 +18,8 @@ struct Play {
 };
 
 // Returns are per credit bet, the bet being lines x level. The sd_ fields are the standard
-// deviations of one spin's return, from which a simulation's standard errors follow.
+// deviations per spin of a long run's return, from which a simulation's standard errors follow;
+// the wheel's include the correlation of awards through the stored angle.
 struct Figures {
     double rtp_lines = 0, rtp_wheel = 0, rtp_total = 0;
     double sd_lines = 0, sd_wheel = 0, sd_total = 0;

@@ -68,9 +68,12 @@ nlohmann::json report_json(const ExactReport& report, double exact_seconds) {
         {"plain_mean", wheel.plain_mean},
         {"multiplier_mean_per_level", wheel.multiplier_mean},
         {"uniform_circle_plain_mean", wheel.uniform_plain_mean},
-        {"one_bonus_plain_mean_range", {wheel.first_bonus_plain_low, wheel.first_bonus_plain_high}},
-        {"distance_to_long_run_after_bonuses", wheel.distance_after},
+        {"award_correlation_time", wheel.correlation_time},
     };
+    for (const AfterBonuses& after : wheel.after)
+        json["wheel"]["after_bonuses"].push_back({{"bonuses", after.bonuses},
+                                                  {"segment_distance", after.distance},
+                                                  {"plain_mean_range", {after.plain_low, after.plain_high}}});
 
     for (std::size_t i = 0; i < report.plays.size(); ++i)
         json["plays"].push_back(figures_json(report.plays[i], report.figures[i]));

@@ -69,19 +69,20 @@ void write_wheel(std::ostream& out, const ExactReport& report) {
     out << format("  One spin turns the wheel by 366 frames' worth of its peak speed (132 frames up, 600 down):\n"
                   "  36.6 x k degrees for a peak of k tenths per frame, k uniform on 40..70, so %.1f to %.1f degrees.\n",
                   wheel_turn_tenths(lowest_peak) / 10.0, wheel_turn_tenths(highest_peak) / 10.0);
-    out << format("  From one stored angle a bonus rests on only 31 angles 36.6 degrees apart: not uniform over the\n"
-                  "  segments. Its expected plain value ranges from %.2f to %.2f with the stored angle.\n",
-                  w.first_bonus_plain_low, w.first_bonus_plain_high);
-    out << format("  The stored angle carries over, so over many bonuses it walks on the circle in those steps. From\n"
-                  "  the stored 0 it stays on the multiples of %.1f degrees and settles to the uniform law on those %d\n"
-                  "  points: a segment holds %d or %d of them (chances %.4f and %.4f).\n",
+    out << "  From one stored angle a bonus rests on only 31 angles 36.6 degrees apart: not uniform over the\n"
+           "  segments. The stored angle carries over, so over many bonuses it walks on the circle in those\n";
+    out << format("  steps. From the stored 0 it stays on the multiples of %.1f degrees and settles to the uniform\n"
+                  "  law on those %d points: a segment holds %d or %d of them (chances %.4f and %.4f).\n",
                   w.lattice_tenths / 10.0, tenths_per_turn / w.lattice_tenths,
                   static_cast<int>(std::lround(w.stationary[0] * tenths_per_turn / w.lattice_tenths)),
                   static_cast<int>(std::lround(w.stationary[1] * tenths_per_turn / w.lattice_tenths)), w.stationary[0],
                   w.stationary[1]);
-    out << "  Worst total-variation distance of the segment from that law after 1, 2, 3, ... bonuses:\n   ";
-    for (double d : w.distance_after) out << format(" %.4f", d);
-    out << '\n';
+    out << "  How much the stored angle still matters, over every start it can take:\n";
+    out << "    bonuses   segment distance   expected plain value\n";
+    for (const AfterBonuses& a : w.after)
+        out << format("    %-9d %-18.4f %.2f to %.2f\n", a.bonuses, a.distance, a.plain_low, a.plain_high);
+    out << format("  Awards in a row stay correlated through the stored angle: a long run's variance is %.3f times\n"
+                  "  that of independent awards.\n", w.correlation_time);
     out << format("  Long-run mean value: plain wheel %.4f, multiplier wheel %.5f x L. (Uniform over the circle,\n"
                   "  as uneven frame times would make it, gives %.4f.) The figures below take the long run.\n\n",
                   w.plain_mean, w.multiplier_mean, w.uniform_plain_mean);

@@ -40,16 +40,26 @@ constexpr int advance(int rotation_tenths, int peak_tenths) {
     return (rotation_tenths + wheel_turn_tenths(peak_tenths)) % tenths_per_turn;
 }
 
+// How far the wheel still depends on the stored angle after some bonuses, over every start the
+// walk can reach: the worst total-variation distance of the segment from the long run, and the
+// lowest and highest expected plain value.
+struct AfterBonuses {
+    int bonuses = 0;
+    double distance = 0;
+    double plain_low = 0, plain_high = 0;
+};
+
 // What the resting angle does over bonuses, derived from the turn and the stored start angle.
 struct RestingAngle {
-    int lattice_tenths = 0;                        // the stored angle stays on multiples of this
+    int lattice_tenths = 0;                          // the stored angle stays on multiples of this
     std::array<double, wheel_segments> stationary{}; // long-run chance of each segment
     double plain_mean = 0, plain_mean_square = 0;    // plain wheel value in the long run
     double multiplier_mean = 0, multiplier_mean_square = 0;
-    double uniform_plain_mean = 0;      // if the angle were uniform over the circle instead
-    double first_bonus_plain_low = 0;   // expected plain value of one bonus, worst stored angle
-    double first_bonus_plain_high = 0;  // ... and best stored angle
-    std::vector<double> distance_after; // segment's worst distance to the long run after 1, 2, ... bonuses
+    double uniform_plain_mean = 0; // if the angle were uniform over the circle instead
+    // Successive awards are correlated through the stored angle: the variance of a long run's
+    // total is that of independent awards times this (1 + twice the summed autocorrelations).
+    double correlation_time = 1;
+    std::vector<AfterBonuses> after;
 };
 
 RestingAngle resting_angle();

@@ -1,0 +1,98 @@
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fg {
+namespace {
+
+using nlohmann::json;
+using testing::Harness;
+using testing::temp_dir;
+
+json read_json(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+TEST(LifecycleTest, FirstRunHasTheDefaultsAndWritesOnlyTheBoostDocumentsAfterOneSecond)
+{
+    const auto dir = temp_dir();
+    Harness game{dir};
+    const json r = game.records();
+    EXPECT_EQ(r["playerscores"]["totalcredits"], 2000);
+    EXPECT_EQ(r["playerscores"]["level"], 1);
+    EXPECT_EQ(r["playerscores"]["progressive"], 200000);
+    EXPECT_EQ(r["timeremaining"]["collecttime"], 1'700'000'000 + 14400);
+    EXPECT_EQ(r["user"], json::object());
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing is written at launch";
+    game.advance(1000);
+    EXPECT_EQ(read_json(dir / "upgradetime.json"), (json{{"doublefinishtime", 0}, {"doubleremainingtime", 0}}));
+    EXPECT_EQ(read_json(dir / "luckytime.json"), (json{{"luckyfinishtime", 0}, {"luckyremainingtime", 0}}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "playerscores.json"));
+}
+
+TEST(LifecycleTest, AnHourAsleepGrowsTheJackpotBy360)
+{
+    const auto dir = temp_dir();
+    Harness game{dir};
+    game.system("suspend");
+    EXPECT_EQ(read_json(dir / "progressivetimer.json")["exittime"], 1'700'000'000);
+    game.sleep(3600);
+    game.system("resume");
+    const json r = game.records();
+    EXPECT_DOUBLE_EQ(r["playerscores"]["progressive"].get<double>(), 200360.0);
+    EXPECT_EQ(r["progressivetimer"]["exittime"], 1'700'003'600);
+    EXPECT_DOUBLE_EQ(read_json(dir / "playerscores.json")["progressive"].get<double>(), 200360.0);
+}
+
+TEST(LifecycleTest, ChangesNotSavedBeforeASuspendDoNotSurviveTheResume)
+{
+    const auto dir = temp_dir();
+    Harness game{dir};
+    game.system("suspend");
+    game.game().stores.playerscores.totalcredits = 5;
+    game.game().stores.load_playerscores(); // as a screen's reload would
+    game.game().stores.playerscores.totalcredits = 7;
+    game.system("resume");
+    EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 2000);
+}
+
+TEST(LifecycleTest, SuspendSavesEveryStoreAndExitSavesAgain)
+{
+    const auto dir = temp_dir();
+    Harness game{dir};
+    game.log();
+    game.system("suspend");
+    std::vector<std::string> saved;
+    for (const auto& e : game.log())
+        if (e["kind"] == "save")
+            saved.push_back(e["document"]);
+    EXPECT_EQ(saved, (std::vector<std::string>{"timeremaining.json", "playerscores.json", "upgradetime.json",
+                                               "luckytime.json", "progressivetimer.json"}));
+    game.system("exit");
+    saved.clear();
+    for (const auto& e : game.log())
+        if (e["kind"] == "save")
+            saved.push_back(e["document"]);
+    EXPECT_EQ(saved, (std::vector<std::string>{"playerscores.json", "progressivetimer.json", "upgradetime.json",
+                                               "luckytime.json", "timeremaining.json"}));
+}
+
+TEST(LifecycleTest, AnEmptyUserDocumentMeansLoggedOutAndNoUpload)
+{
+    const auto dir = temp_dir();
+    std::ofstream(dir / "user.json") << "{}";
+    Harness game{dir};
+    EXPECT_FALSE(game.game().stores.user.logged_in());
+    game.log();
+    game.system("suspend");
+    for (const auto& e : game.log())
+        EXPECT_NE(e["kind"], "backend") << e.dump();
+}
+
+} // namespace
+} // namespace fg

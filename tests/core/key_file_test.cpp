@@ -1,0 +1,29 @@
+#include "platform/core/key_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fg {
+namespace {
+
+TEST(KeyFileTest, KeepsValuesAcrossInstancesAndSurvivesAGarbledFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("keyfile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = (dir / "keys.json").string();
+    KeyFile(path).set("device_token", "abc");
+    EXPECT_EQ(KeyFile(path).get("device_token"), "abc");
+    EXPECT_EQ(KeyFile(path).get("other"), std::nullopt);
+    std::ofstream(path) << "{garbled";
+    EXPECT_EQ(KeyFile(path).get("device_token"), std::nullopt);
+    KeyFile(path).set("device_token", "def");
+    EXPECT_EQ(KeyFile(path).get("device_token"), "def");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace fg
