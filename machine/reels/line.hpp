@@ -1,5 +1,6 @@
 // What one payline pays: the rule table, the amounts at a level, and the pure line evaluation.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -72,8 +73,17 @@ constexpr LineRule fast_line_rule(Symbol s1, Symbol s2, Symbol s3) {
                               static_cast<std::size_t>(s3)];
 }
 
-// The jackpot paid by a line: the progressive amount rounded to whole credits, a half up.
-inline Credits jackpot_amount(double progressive) { return static_cast<Credits>(std::floor(progressive + 0.5)); }
+// The largest jackpot a line pays; far above any amount the clock can grow, and small enough that
+// five lines doubled still fit in Credits.
+inline constexpr double largest_jackpot = 1e15;
+
+// The jackpot paid by a line: the progressive amount rounded to whole credits, a half up. An
+// amount that is not a number or below 0 (a damaged record) pays nothing rather than a debt, and
+// one beyond the largest is held there, where converting it would overflow.
+inline Credits jackpot_amount(double progressive) {
+    if (!(progressive > 0)) return 0;
+    return static_cast<Credits>(std::floor(std::min(progressive, largest_jackpot) + 0.5));
+}
 
 // What a line that matched the rule pays at the level with the given progressive jackpot.
 inline Credits rule_amount(LineRule rule, int level, double progressive) {

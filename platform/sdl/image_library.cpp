@@ -57,7 +57,11 @@ TextureEntry ImageLibrary::load(const std::string& path)
         const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
         if (!std::filesystem::is_regular_file(full))
             continue;
-        SurfacePtr surface(IMG_Load(full.c_str()));
+        SurfacePtr loaded(IMG_Load(full.c_str()));
+        if (!loaded)
+            continue;
+        // The frame's own format, so that blits need no conversion.
+        SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (!surface)
             continue;
         TextureEntry entry;

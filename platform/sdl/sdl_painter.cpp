@@ -14,6 +14,8 @@ Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, ImageLibrary& images, FontLibrary& fonts)
     : m_renderer(renderer), m_images(images), m_fonts(fonts)
 {
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void SdlPainter::draw_texture(const TextureEntry& entry, const SDL_Rect* source, double width, double height,
@@ -22,6 +24,13 @@ void SdlPainter::draw_texture(const TextureEntry& entry, const SDL_Rect* source,
     SDL_Texture* texture = entry.texture.get();
     if (!texture)
         return;
+    const bool unscaled = m.axis_aligned() && std::abs(m.a * width - (source ? source->w : entry.width)) < 0.5 &&
+                          std::abs(m.d * height - (source ? source->h : entry.height)) < 0.5;
+    if (m_software && !unscaled) {
+        m_transformed.draw(m_renderer, entry, source, width, height, m,
+                           SDL_Color{byte(tint.r), byte(tint.g), byte(tint.b), byte(alpha * tint.a)});
+        return;
+    }
     if (m.axis_aligned()) {
         const SDL_FRect dst{float(m.tx), float(m.ty), float(m.a * width), float(m.d * height)};
         SDL_SetTextureAlphaMod(texture, byte(alpha * tint.a));

@@ -4,6 +4,7 @@
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/image_library.hpp"
 #include "platform/sdl/shape_cache.hpp"
+#include "platform/sdl/transform_cache.hpp"
 
 #include <vector>
 
@@ -35,6 +36,8 @@ private:
     ImageLibrary& m_images;
     FontLibrary& m_fonts;
     ShapeCache m_shapes;
+    TransformCache m_transformed;
+    bool m_software;
     Affine m_view;
     std::vector<SDL_Rect> m_clips;
 };

@@ -9,9 +9,6 @@
 namespace fg::math {
 namespace {
 
-// The largest jackpot whose rounding and doubling over five lines stay exact in whole credits.
-inline constexpr double largest_jackpot = 1e15;
-
 reels::ResultCells parse_frames(const std::string& text) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -36,7 +33,7 @@ int evaluate_command(const std::vector<std::string>& words, std::ostream& out) {
     play.linesplayed = static_cast<int>(parse_integer(args.required("--lines"), "--lines", 1, reels::payline_count));
     play.level = static_cast<int>(parse_integer(args.required("--level"), "--level", 1, std::numeric_limits<int>::max()));
     play.doublepayouts = args.has("--double");
-    play.progressive = parse_real(args.value("--jackpot").value_or("200000"), "--jackpot", 0, largest_jackpot);
+    play.progressive = parse_real(args.value("--jackpot").value_or("200000"), "--jackpot", 0, reels::largest_jackpot);
 
     const reels::SpinResult result = reels::evaluatespin(cells, play);
     const nlohmann::json json = {

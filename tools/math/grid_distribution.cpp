@@ -14,11 +14,11 @@ using reels::Symbol;
 
 // The enumeration below leans on the shape of the lines: the middle cell 5 and the corners 1, 3,
 // 7, 9 fix lines 4 and 5, and then lines 1, 2 and 3 each depend on cells of their own only.
-static_assert(reels::paylines[0] == reels::Payline{2, 5, 8});
-static_assert(reels::paylines[1] == reels::Payline{1, 4, 7});
-static_assert(reels::paylines[2] == reels::Payline{3, 6, 9});
-static_assert(reels::paylines[3] == reels::Payline{1, 5, 9});
-static_assert(reels::paylines[4] == reels::Payline{3, 5, 7});
+constexpr bool payline_is(std::size_t line, int c1, int c2, int c3) {
+    return reels::paylines[line][0] == c1 && reels::paylines[line][1] == c2 && reels::paylines[line][2] == c3;
+}
+static_assert(payline_is(0, 2, 5, 8) && payline_is(1, 1, 4, 7) && payline_is(2, 3, 6, 9) && payline_is(3, 1, 5, 9) &&
+              payline_is(4, 3, 5, 7));
 
 LineRule rule(Symbol a, Symbol b, Symbol c) { return reels::line_rule(a, b, c); }
 std::size_t index(Symbol s) { return static_cast<std::size_t>(s); }

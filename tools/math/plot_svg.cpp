@@ -9,11 +9,11 @@
 namespace fg::math {
 namespace {
 
-// The returns run from about 20 credits per credit at level 1 to below 2 at level 100, so the
+// The returns run from about 90 credits per credit at level 1 to about 2 at level 100, so the
 // vertical axis is logarithmic.
 constexpr double width = 880, height = 520;
 constexpr double left = 80, right = 200, top = 50, bottom = 60;
-constexpr double lowest = 0.5, highest = 50;
+constexpr double lowest = 1, highest = 100;
 
 double x_of(int level) { return left + (level - 1) * (width - left - right) / (plot_highest_level - 1); }
 double y_of(double rtp) {
@@ -60,7 +60,7 @@ std::string rtp_plot_svg(const ExactReport& report) {
                   "<text x=\"%.0f\" y=\"28\" font-size=\"16\">Return to player per credit bet against the level (jackpot %.0f)</text>\n",
                   left, report.jackpot);
     svg << buffer;
-    for (double rtp : {0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
+    for (double rtp : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0}) {
         std::snprintf(buffer, sizeof buffer,
                       "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\"/>"
                       "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%g%%</text>\n",
@@ -68,7 +68,7 @@ std::string rtp_plot_svg(const ExactReport& report) {
                       rtp * 100);
         svg << buffer;
     }
-    for (int level : {1, 10, 11, 20, 40, 60, 80, 100}) {
+    for (int level : {1, 10, 20, 40, 60, 80, 100}) {
         std::snprintf(buffer, sizeof buffer,
                       "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#e5e5e5\"/>"
                       "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">%d</text>\n",

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "machine/reels/line.hpp"
 #include "tools/math/arguments.hpp"
 #include "tools/math/monte_carlo.hpp"
 #include "tools/math/plot_svg.hpp"
@@ -15,7 +16,7 @@ namespace fg::math {
 
 int report_command(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     const Arguments args(words, {"--monte-carlo", "--plot", "--jackpot", "--seed", "--threads"}, {"--json"});
-    const double jackpot = parse_real(args.value("--jackpot").value_or("200000"), "--jackpot", 0, 1e15);
+    const double jackpot = parse_real(args.value("--jackpot").value_or("200000"), "--jackpot", 0, reels::largest_jackpot);
     std::optional<SimulationSettings> simulation_settings;
     if (auto spins = args.value("--monte-carlo")) {
         SimulationSettings settings;

@@ -1,0 +1,57 @@
+#include "platform/services/services.hpp"
+
+#include "platform/services/ad_screen.hpp"
+#include "platform/services/desktop_ads.hpp"
+#include "platform/services/desktop_facebook.hpp"
+#include "platform/services/desktop_interstitials.hpp"
+#include "platform/services/desktop_notifications.hpp"
+#include "platform/services/desktop_push.hpp"
+#include "platform/services/memory_backend.hpp"
+#include "platform/services/service_events.hpp"
+#include "platform/services/standin_settings.hpp"
+
+namespace fg {
+
+std::optional<std::string> Services::deliver(const std::string& service_name, const nlohmann::json& event)
+{
+    if (auto error = service_event_error(service_name, event))
+        return error;
+    if (service_name == "iads" || service_name == "admob" || service_name == "vungle") {
+        ads->receive(service_name, event);
+    } else if (service_name == "chartboost") {
+        interstitials->receive(event);
+    } else if (service_name == "facebook") {
+        facebook->receive(event);
+    } else if (service_name == "twitter") {
+        // The share dialog's results always name themselves and the posting limit.
+        nlohmann::json result = {{"name", "popup"}, {"type", "social"}, {"limitReached", false}};
+        result.update(event);
+        forms->receive_social(result);
+    } else {
+        notifications->receive(event);
+    }
+    return std::nullopt;
+}
+
+Services make_desktop_services(Stage& stage, EventLoop& loop, TextMeasure& measure, OutwardLog& log,
+                               const nlohmann::json& settings, std::string documents_dir, double content_width,
+                               double content_height, bool windowed)
+{
+    const StandinSettings standins = StandinSettings::from(settings);
+    auto screen = std::make_shared<AdScreen>(stage, loop, measure, content_width, content_height);
+    Services services;
+    services.ads = std::make_unique<DesktopAds>(stage, loop, measure, log, screen, standins, content_width,
+                                                content_height);
+    services.interstitials = std::make_unique<DesktopInterstitials>(loop, log, screen, standins);
+    services.push = std::make_unique<DesktopPush>(loop, log, standins);
+    services.notifications =
+        std::make_unique<DesktopNotifications>(loop, log, documents_dir, standins, windowed);
+    services.facebook =
+        std::make_unique<DesktopFacebook>(stage, loop, measure, log, standins, content_width, content_height);
+    services.forms = std::make_unique<DesktopShareForms>(stage, measure, log, standins, content_width,
+                                                         content_height, windowed);
+    services.backend = std::make_unique<MemoryBackend>(loop, log, standins);
+    return services;
+}
+
+} // namespace fg
