@@ -9,7 +9,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -74,16 +76,22 @@ void BM_FloorClearAndCopyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FloorClearAndCopyFrame)->Unit(benchmark::kMillisecond);
 
+// Timed by hand: only the way to the first frame counts, not the teardown after it.
 void BM_ColdStartToFirstFrame(benchmark::State& state)
 {
     for (auto _ : state) {
-        fg::Engine engine(options(scratch("fg-bench-start")));
-        fg::GameApp app(engine);
-        app.launch();
-        engine.screen().render(engine.stage());
+        const std::string dir = scratch("fg-bench-start");
+        const auto start = std::chrono::steady_clock::now();
+        auto engine = std::make_unique<fg::Engine>(options(dir));
+        auto app = std::make_unique<fg::GameApp>(*engine);
+        app->launch();
+        engine->screen().render(engine->stage());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        app.reset();
+        engine.reset();
     }
 }
-BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 

@@ -123,8 +123,8 @@ Point FontLibrary::measure(const std::string& text, const FontSpec& spec)
     return {w / scale, h / scale};
 }
 
-const TextureEntry* FontLibrary::texture(SDL_Renderer* renderer, const std::string& text, const FontSpec& spec,
-                                         const Fill& fill, double pixel_scale)
+const Picture* FontLibrary::picture(const std::string& text, const FontSpec& spec, const Fill& fill,
+                                    double pixel_scale)
 {
     const int pixel_size = std::max(1, static_cast<int>(std::lround(spec.size * pixel_scale)));
     const Color bottom = fill.bottom.value_or(fill.top);
@@ -143,12 +143,8 @@ const TextureEntry* FontLibrary::texture(SDL_Renderer* renderer, const std::stri
     apply_fill(surface.get(), fill);
     if (m_texts.size() > 600)
         m_texts.clear(); // countdowns and counters make new texts all the time
-    TextureEntry entry;
-    entry.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-    entry.width = surface->w;
-    entry.height = surface->h;
+    Picture entry;
+    entry.surface = std::move(surface);
     entry.pixel_scale = pixel_size / spec.size;
     return &m_texts.emplace(key, std::move(entry)).first->second;
 }

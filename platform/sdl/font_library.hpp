@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/core/outward_log.hpp"
 #include "platform/display/painter.hpp"
-#include "platform/sdl/texture.hpp"
+#include "platform/sdl/picture.hpp"
 
 #include <SDL_ttf.h>
 
@@ -26,8 +26,7 @@ public:
 
     Point measure(const std::string& text, const FontSpec& font) override;
     // The rendered text, cached; its pixel_scale is display pixels per content unit.
-    const TextureEntry* texture(SDL_Renderer* renderer, const std::string& text, const FontSpec& font,
-                                const Fill& fill, double pixel_scale);
+    const Picture* picture(const std::string& text, const FontSpec& font, const Fill& fill, double pixel_scale);
     void set_content_scale(double content_scale) { m_content_scale = content_scale; }
     // The font file that serves a game font name.
     std::string file_for(const std::string& game_font_name);
@@ -41,7 +40,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
     using TextKey = std::tuple<std::string, std::string, int, double, double, double, double, double, double, double,
                                double, bool>;
-    std::map<TextKey, TextureEntry> m_texts;
+    std::map<TextKey, Picture> m_texts;
 };
 
 } // namespace fg

@@ -31,27 +31,27 @@ std::vector<std::pair<std::string, double>> candidates(const std::string& path, 
 
 } // namespace
 
-ImageLibrary::ImageLibrary(SDL_Renderer* renderer, std::string resource_dir, double content_scale, OutwardLog& log)
-    : m_renderer(renderer), m_resource_dir(std::move(resource_dir)), m_content_scale(content_scale), m_log(log)
+ImageLibrary::ImageLibrary(std::string resource_dir, double content_scale, OutwardLog& log)
+    : m_resource_dir(std::move(resource_dir)), m_content_scale(content_scale), m_log(log)
 {
 }
 
 void ImageLibrary::set_content_scale(double content_scale)
 {
     if (variant_suffix(content_scale) != variant_suffix(m_content_scale))
-        m_textures.clear();
+        m_pictures.clear();
     m_content_scale = content_scale;
 }
 
-const TextureEntry& ImageLibrary::get(const std::string& path)
+const Picture& ImageLibrary::get(const std::string& path)
 {
-    auto it = m_textures.find(path);
-    if (it == m_textures.end())
-        it = m_textures.emplace(path, load(path)).first;
+    auto it = m_pictures.find(path);
+    if (it == m_pictures.end())
+        it = m_pictures.emplace(path, load(path)).first;
     return it->second;
 }
 
-TextureEntry ImageLibrary::load(const std::string& path)
+Picture ImageLibrary::load(const std::string& path)
 {
     for (const auto& [file, scale] : candidates(path, m_content_scale)) {
         const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
@@ -64,36 +64,28 @@ TextureEntry ImageLibrary::load(const std::string& path)
         SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (!surface)
             continue;
-        TextureEntry entry;
-        entry.texture.reset(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
-        if (!entry.texture)
-            continue;
-        SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-        entry.width = surface->w;
-        entry.height = surface->h;
-        entry.pixel_scale = scale;
-        return entry;
+        Picture picture;
+        picture.surface = std::move(surface);
+        picture.pixel_scale = scale;
+        return picture;
     }
     m_log.console("missing picture: " + path);
     return placeholder();
 }
 
-TextureEntry ImageLibrary::placeholder()
+Picture ImageLibrary::placeholder()
 {
     // A magenta and black checkerboard: impossible to mistake for art.
     constexpr int size = 16;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr surface = make_surface(size, size);
     auto* pixels = static_cast<Uint32*>(surface->pixels);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             pixels[y * (surface->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? 0xFFFF00FFu : 0xFF000000u;
-    TextureEntry entry;
-    entry.texture.reset(SDL_CreateTextureFromSurface(m_renderer, surface.get()));
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    entry.width = entry.height = size;
-    entry.pixel_scale = 0; // stretch over the whole box, whatever the source rectangle
-    return entry;
+    Picture picture;
+    picture.surface = std::move(surface);
+    picture.pixel_scale = 0;
+    return picture;
 }
 
 } // namespace fg

@@ -3,7 +3,7 @@
 // the console log.
 #pragma once
 #include "platform/core/outward_log.hpp"
-#include "platform/sdl/texture.hpp"
+#include "platform/sdl/picture.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -12,19 +12,18 @@ namespace fg {
 
 class ImageLibrary {
 public:
-    ImageLibrary(SDL_Renderer* renderer, std::string resource_dir, double content_scale, OutwardLog& log);
-    const TextureEntry& get(const std::string& path);
+    ImageLibrary(std::string resource_dir, double content_scale, OutwardLog& log);
+    const Picture& get(const std::string& path);
     void set_content_scale(double content_scale);
 
 private:
-    TextureEntry load(const std::string& path);
-    TextureEntry placeholder();
+    Picture load(const std::string& path);
+    Picture placeholder();
 
-    SDL_Renderer* m_renderer;
     std::string m_resource_dir;
     double m_content_scale;
     OutwardLog& m_log;
-    std::unordered_map<std::string, TextureEntry> m_textures;
+    std::unordered_map<std::string, Picture> m_pictures;
 };
 
 } // namespace fg

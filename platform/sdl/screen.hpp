@@ -8,6 +8,7 @@
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/image_library.hpp"
 #include "platform/sdl/sdl_painter.hpp"
+#include "platform/sdl/surface_painter.hpp"
 
 #include <memory>
 #include <string>
@@ -42,12 +43,17 @@ private:
     int m_width, m_height;
     ContentArea m_area;
     Letterbox m_box;
+    void draw(Stage& stage);
+    PicturePainter& painter();
+
+    Stage* m_last_stage = nullptr;
     SDL_Window* m_window = nullptr;
-    SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
+    SurfacePtr m_frame; // headless: the frame itself
     std::unique_ptr<ImageLibrary> m_images;
     std::unique_ptr<FontLibrary> m_fonts;
-    std::unique_ptr<SdlPainter> m_painter;
+    std::unique_ptr<SdlPainter> m_window_painter;
+    std::unique_ptr<SurfacePainter> m_frame_painter;
 };
 
 } // namespace fg

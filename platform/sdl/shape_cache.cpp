@@ -43,20 +43,16 @@ void put_color(std::ostringstream& out, const Color& c) { out << c.r << ',' << c
 
 } // namespace
 
-const TextureEntry& ShapeCache::remember(std::string key, SDL_Renderer* renderer, SDL_Surface* surface)
+const Picture& ShapeCache::remember(std::string key, SurfacePtr surface)
 {
     if (m_shapes.size() > 400)
         m_shapes.clear();
-    TextureEntry entry;
-    entry.texture.reset(SDL_CreateTextureFromSurface(renderer, surface));
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    entry.width = surface->w;
-    entry.height = surface->h;
-    SDL_FreeSurface(surface);
+    Picture entry;
+    entry.surface = std::move(surface);
     return m_shapes.emplace(std::move(key), std::move(entry)).first->second;
 }
 
-const TextureEntry& ShapeCache::rectangle(SDL_Renderer* renderer, int width, int height, double corner_radius,
+const Picture& ShapeCache::rectangle(int width, int height, double corner_radius,
                                           const Fill& fill, const std::optional<Color>& stroke, double stroke_width)
 {
     width = std::max(1, width);
@@ -71,8 +67,7 @@ const TextureEntry& ShapeCache::rectangle(SDL_Renderer* renderer, int width, int
     if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
         return it->second;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, 0);
+    SurfacePtr surface = make_surface(width, height);
     cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                                                   CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
     cairo_t* cr = cairo_create(target);
@@ -99,10 +94,10 @@ const TextureEntry& ShapeCache::rectangle(SDL_Renderer* renderer, int width, int
         const Uint32 r = ((p >> 16) & 0xFF) * 255 / a, g = ((p >> 8) & 0xFF) * 255 / a, b = (p & 0xFF) * 255 / a;
         pixels[i] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
     }
-    return remember(key.str(), renderer, surface);
+    return remember(key.str(), std::move(surface));
 }
 
-const TextureEntry& ShapeCache::polyline(SDL_Renderer* renderer, const std::vector<Point>& points, double width,
+const Picture& ShapeCache::polyline(const std::vector<Point>& points, double width,
                                          const Color& color, Point& origin)
 {
     double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
@@ -123,8 +118,7 @@ const TextureEntry& ShapeCache::polyline(SDL_Renderer* renderer, const std::vect
     if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
         return it->second;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, 0);
+    SurfacePtr surface = make_surface(w, h);
     cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                                                   CAIRO_FORMAT_ARGB32, w, h, surface->pitch);
     cairo_t* cr = cairo_create(target);
@@ -146,7 +140,7 @@ const TextureEntry& ShapeCache::polyline(SDL_Renderer* renderer, const std::vect
         const Uint32 a = Uint32(std::lround((pixels[i] >> 24) * std::clamp(color.a, 0.0, 1.0)));
         pixels[i] = (a << 24) | rgb;
     }
-    return remember(key.str(), renderer, surface);
+    return remember(key.str(), std::move(surface));
 }
 
 } // namespace fg

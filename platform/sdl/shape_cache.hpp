@@ -1,8 +1,8 @@
 // Anti-aliased rounded rectangles, gradients and lines drawn with cairo at the pixel size
-// they are shown at, and kept as textures until their parameters change.
+// they are shown at, and kept until their parameters change.
 #pragma once
 #include "platform/display/geometry.hpp"
-#include "platform/sdl/texture.hpp"
+#include "platform/sdl/picture.hpp"
 
 #include <map>
 #include <optional>
@@ -14,15 +14,15 @@ namespace fg {
 class ShapeCache {
 public:
     // A box of width × height pixels.
-    const TextureEntry& rectangle(SDL_Renderer* renderer, int width, int height, double corner_radius,
+    const Picture& rectangle(int width, int height, double corner_radius,
                                   const Fill& fill, const std::optional<Color>& stroke, double stroke_width);
     // Points in pixels relative to the texture's top-left corner `origin` (returned).
-    const TextureEntry& polyline(SDL_Renderer* renderer, const std::vector<Point>& points, double width,
+    const Picture& polyline(const std::vector<Point>& points, double width,
                                  const Color& color, Point& origin);
 
 private:
-    const TextureEntry& remember(std::string key, SDL_Renderer* renderer, SDL_Surface* surface);
-    std::map<std::string, TextureEntry> m_shapes;
+    const Picture& remember(std::string key, SurfacePtr surface);
+    std::map<std::string, Picture> m_shapes;
 };
 
 } // namespace fg

@@ -16,6 +16,8 @@ std::optional<std::string> Services::deliver(const std::string& service_name, co
 {
     if (auto error = service_event_error(service_name, event))
         return error;
+    if (!ads || !interstitials || !facebook || !forms || !notifications)
+        return std::string("the services are not set up");
     if (service_name == "iads" || service_name == "admob" || service_name == "vungle") {
         ads->receive(service_name, event);
     } else if (service_name == "chartboost") {

@@ -31,7 +31,7 @@ TEST_P(VideoEnd, ReportsStartThenHowTheViewEnded)
     const VideoCase& c = GetParam();
     start_video(c.settings);
     EXPECT_TRUE(heard.empty()) << "the video starts with the network's answer, not inside show()";
-    loop.advance(17);
+    loop.run_until(EventLoop::frame_time(1));
     ASSERT_EQ(heard, (std::vector<json>{{{"type", "adStart"}, {"isError", false}}}));
     const std::int64_t opened = loop.now();
 
@@ -48,8 +48,9 @@ TEST_P(VideoEnd, ReportsStartThenHowTheViewEnded)
     EXPECT_EQ(heard[1], (json{{"type", "adView"}, {"isError", false}, {"isCompletedView", c.completed}}));
     EXPECT_EQ(find("advideo"), nullptr);
     EXPECT_EQ(find("videoskip"), nullptr);
-    if (c.skip_at_ms < 0)
+    if (c.skip_at_ms < 0) {
         EXPECT_EQ(loop.now() - opened, c.length_ms);
+    }
     loop.advance(10'000);
     EXPECT_EQ(heard.size(), 2u) << "one view, one report";
 }

@@ -12,7 +12,8 @@ protected:
     {
         make();
         for (const char* provider : {"iads", "admob", "vungle"})
-            services.ads->init(provider, {{"appId", "id"}}, [this, provider](const json& e) { hear_from(provider, e); });
+            services.ads->init(provider, {{"appId", "id"}},
+                               [this, provider](const json& e) { hear_from(provider, e); });
         services.interstitials->init("cb-app", "cb-signature", [this](const json& e) { hear_from("chartboost", e); });
         services.notifications->set_listener([this](const json& e) { hear_from("notification", e); });
         services.facebook->login("1234567890123456", {"publish_actions"},
@@ -44,10 +45,12 @@ TEST_P(DeliverEach, ReachesTheListenerAndActsAsTheService)
     const DeliverCase& c = GetParam();
     ASSERT_EQ(services.deliver(c.service, c.event), std::nullopt);
     EXPECT_EQ(heard, (std::vector<json>{{{c.service, c.heard}}}));
-    if (*c.closed_id)
+    if (*c.closed_id) {
         EXPECT_EQ(find(c.closed_id), nullptr);
-    if (*c.kept_id)
+    }
+    if (*c.kept_id) {
         EXPECT_NE(find(c.kept_id), nullptr);
+    }
 }
 
 const json view_event = {{"type", "adView"}, {"isError", false}, {"isCompletedView", true}};

@@ -5,6 +5,7 @@
 #include "platform/core/event_loop.hpp"
 #include "platform/core/outward_log.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/text.hpp"
 #include "platform/services/services.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>

@@ -1,0 +1,89 @@
+#include "platform/sdl/picture_painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fg {
+
+void PicturePainter::image(const std::string& path, const std::optional<Rect>& source, double width, double height,
+                           const Affine& world, double alpha)
+{
+    const Picture& picture = m_images.get(path);
+    SDL_Rect src;
+    const bool cut = source && picture.pixel_scale > 0;
+    if (cut) {
+        const double s = picture.pixel_scale;
+        src = {int(std::lround(source->x * s)), int(std::lround(source->y * s)), int(std::lround(source->width * s)),
+               int(std::lround(source->height * s))};
+    }
+    draw_picture(picture, cut ? &src : nullptr, width, height, m_view * world, alpha, {});
+}
+
+void PicturePainter::rectangle(double width, double height, double corner_radius, const Fill& fill_with,
+                               const std::optional<Color>& stroke, double stroke_width, const Affine& world,
+                               double alpha)
+{
+    const Affine m = m_view * world;
+    if (m.axis_aligned() && corner_radius <= 0 && !stroke && !fill_with.bottom) {
+        fill(SDL_FRect{float(m.tx), float(m.ty), float(m.a * width), float(m.d * height)}, fill_with.top, alpha);
+        return;
+    }
+    // Drawn at the size it shows, so the edges stay crisp at any zoom.
+    const double sx = m.x_scale(), sy = m.y_scale();
+    const int pw = std::max(1, int(std::lround(width * sx))), ph = std::max(1, int(std::lround(height * sy)));
+    const double s = std::min(sx, sy);
+    const Picture& picture = m_shapes.rectangle(pw, ph, corner_radius * s, fill_with, stroke, stroke_width * s);
+    draw_picture(picture, nullptr, width, height, m, alpha, {});
+}
+
+void PicturePainter::polyline(const std::vector<Point>& points, double width, const Color& color,
+                              const Affine& world, double alpha)
+{
+    if (points.size() < 2)
+        return;
+    const Affine m = m_view * world;
+    std::vector<Point> pixels;
+    pixels.reserve(points.size());
+    for (const Point& p : points)
+        pixels.push_back(m.apply(p));
+    Point origin;
+    const Picture& picture = m_shapes.polyline(pixels, width * std::min(m.x_scale(), m.y_scale()), {1, 1, 1, 1}, origin);
+    draw_picture(picture, nullptr, picture.width(), picture.height(), Affine{1, 0, 0, 1, origin.x, origin.y}, alpha,
+                 color);
+}
+
+void PicturePainter::text(const std::string& text, const FontSpec& font, const Fill& fill_with, const Affine& world,
+                          double alpha)
+{
+    const Affine m = m_view * world;
+    const Picture* picture = m_fonts.picture(text, font, fill_with, std::min(m.x_scale(), m.y_scale()));
+    if (!picture)
+        return;
+    const double s = picture->pixel_scale;
+    draw_picture(*picture, nullptr, picture->width() / s, picture->height() / s, m, alpha, {});
+}
+
+void PicturePainter::push_clip(const Rect& local, const Affine& world)
+{
+    const Affine m = m_view * world;
+    const Point a = m.apply({local.x, local.y}), b = m.apply({local.x + local.width, local.y + local.height});
+    SDL_Rect clip{int(std::floor(std::min(a.x, b.x))), int(std::floor(std::min(a.y, b.y))),
+                  int(std::ceil(std::abs(b.x - a.x))), int(std::ceil(std::abs(b.y - a.y)))};
+    if (!m_clips.empty()) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&clip, &m_clips.back(), &both))
+            both = {clip.x, clip.y, 0, 0};
+        clip = both;
+    }
+    m_clips.push_back(clip);
+    clip_changed(&m_clips.back());
+}
+
+void PicturePainter::pop_clip()
+{
+    if (!m_clips.empty())
+        m_clips.pop_back();
+    clip_changed(m_clips.empty() ? nullptr : &m_clips.back());
+}
+
+} // namespace fg

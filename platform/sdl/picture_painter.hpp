@@ -1,0 +1,47 @@
+// The part of painting both renderers share: every draw call of the display tree becomes a
+// picture (decoded image, rendered text or shape) drawn under a pixel transform, or a
+// plain rectangle fill; clipping is kept as a stack of pixel rectangles.
+#pragma once
+#include "platform/display/painter.hpp"
+#include "platform/sdl/font_library.hpp"
+#include "platform/sdl/image_library.hpp"
+#include "platform/sdl/shape_cache.hpp"
+
+#include <vector>
+
+namespace fg {
+
+class PicturePainter : public Painter {
+public:
+    PicturePainter(ImageLibrary& images, FontLibrary& fonts) : m_images(images), m_fonts(fonts) {}
+    // Content units to display pixels.
+    void set_view(const Affine& view) { m_view = view; }
+
+    void image(const std::string& path, const std::optional<Rect>& source, double width, double height,
+               const Affine& world, double alpha) final;
+    void rectangle(double width, double height, double corner_radius, const Fill& fill,
+                   const std::optional<Color>& stroke, double stroke_width, const Affine& world, double alpha) final;
+    void polyline(const std::vector<Point>& points, double width, const Color& color, const Affine& world,
+                  double alpha) final;
+    void text(const std::string& text, const FontSpec& font, const Fill& fill, const Affine& world,
+              double alpha) final;
+    void push_clip(const Rect& local, const Affine& world) final;
+    void pop_clip() final;
+
+protected:
+    // `source` in picture pixels (null: all of it), into a box of width × height local
+    // units under the pixel transform `m`.
+    virtual void draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height,
+                              const Affine& m, double alpha, Color tint) = 0;
+    virtual void fill(const SDL_FRect& box, Color color, double alpha) = 0;
+    virtual void clip_changed(const SDL_Rect* clip) = 0;
+
+private:
+    ImageLibrary& m_images;
+    FontLibrary& m_fonts;
+    ShapeCache m_shapes;
+    Affine m_view;
+    std::vector<SDL_Rect> m_clips;
+};
+
+} // namespace fg
