@@ -20,6 +20,8 @@ public:
     double _W;
     double _H;
     Boosts boosts;
+    // The reward the next completed video grants: "double", "lucky" or "coins".
+    std::string adbonus;
 
     // The refresh operations of the menu's and the machine's displays; each does nothing
     // while its screen does not exist.

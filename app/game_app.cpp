@@ -1,6 +1,6 @@
 #include "app/game_app.hpp"
 
-#include "screens/placeholder/placeholder_menu.hpp"
+#include "screens/registry/screen_registry.hpp"
 
 namespace fg {
 
@@ -8,9 +8,9 @@ GameApp::GameApp(Engine& engine) : m_engine(engine), m_game(engine), m_lifecycle
 
 void GameApp::register_screens()
 {
-    auto& scenes = m_engine.scenes();
-    scenes.register_scene("mainmenu", [this] { return std::make_unique<PlaceholderMenu>(m_game); });
-    scenes.register_scene("placeholderpanel", [this] { return std::make_unique<PlaceholderPanel>(m_game); });
+    register_menu_screens(m_game);
+    register_shop_screens(m_game);
+    register_machine_screens(m_game);
 }
 
 void GameApp::launch()
@@ -40,9 +40,9 @@ std::optional<std::string> GameApp::rig_wheel(int peak)
     return "the machine is not built yet";
 }
 
-std::optional<std::string> GameApp::deliver_service(const std::string& name, const nlohmann::json&)
+std::optional<std::string> GameApp::deliver_service(const std::string& name, const nlohmann::json& event)
 {
-    return "unknown service: " + name;
+    return m_engine.services().deliver(name, event);
 }
 
 } // namespace fg

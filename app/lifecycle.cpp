@@ -1,11 +1,14 @@
 #include "app/lifecycle.hpp"
 
+#include "app/advertising/advertising.hpp"
+
 #include <cmath>
 
 namespace fg {
 
 void Lifecycle::start()
 {
+    start_notifications();
     Stores& s = m_game.stores;
     s.progressivetimer.reset();
     s.playerscores = {};
@@ -14,6 +17,7 @@ void Lifecycle::start()
     s.load_gamesettings();
     s.load_user();
     m_game.engine.scenes().goto_scene("mainmenu");
+    setup_advertising(m_game);
     m_game.boosts.build();
     m_game.engine.set_system_handler([this](const std::string& event) { handle(event); });
     m_game.engine.set_key_handler([this](const std::string& name, KeyPhase phase) { return handle_key(name, phase); });
@@ -42,7 +46,41 @@ void Lifecycle::reload(bool resuming)
     s.load_timeremaining();
     s.applyOfflineGrowth();
     s.load_user();
-    (void)resuming;
+    if (resuming) {
+        clear_badge();
+        m_game.engine.services().interstitials->start_session(
+            m_game.engine.settings().value("/ads/chartboost/appId"_json_pointer, ""),
+            m_game.engine.settings().value("/ads/chartboost/signature"_json_pointer, ""));
+    }
+}
+
+void Lifecycle::start_notifications()
+{
+    Services& services = m_game.engine.services();
+    services.push->init(m_game.engine.settings().value("/push/applicationId"_json_pointer, ""));
+    m_device_token = m_game.engine.key_file().get("device_token");
+    services.notifications->set_listener([this](const nlohmann::json& event) { on_notification(event); });
+    if (m_device_token)
+        clear_badge();
+}
+
+void Lifecycle::on_notification(const nlohmann::json& event)
+{
+    if (event.value("type", "") == "remoteRegistration" && event.contains("token") && event["token"].is_string()) {
+        m_device_token = event["token"].get<std::string>();
+        m_game.engine.key_file().set("device_token", *m_device_token);
+        return;
+    }
+    Services& services = m_game.engine.services();
+    if (auto token = m_game.engine.key_file().get("device_token"))
+        services.push->clear_badge(*token);
+    services.push->opened();
+}
+
+void Lifecycle::clear_badge()
+{
+    if (m_device_token)
+        m_game.engine.services().push->clear_badge(*m_device_token);
 }
 
 void Lifecycle::suspend()
@@ -66,7 +104,21 @@ void Lifecycle::exit()
     s.save_timeremaining();
 }
 
-void Lifecycle::upload_progress() {}
+void Lifecycle::upload_progress()
+{
+    const User& user = m_game.stores.user;
+    if (!user.can_upload())
+        return;
+    const PlayerScores& p = m_game.stores.playerscores;
+    // The cloud copy keeps the jackpot to the cent, a half rounding up.
+    const double progressive = std::floor(p.progressive * 100 + 0.5) / 100;
+    m_game.engine.services().backend->update("Score", *user.scoreId,
+                                             {{"progressive", progressive},
+                                              {"totalcredits", p.totalcredits},
+                                              {"levelprogress", p.levelprogress},
+                                              {"level", p.level}},
+                                             [](const BackendAnswer&) {});
+}
 
 bool Lifecycle::handle_key(const std::string& name, KeyPhase phase)
 {

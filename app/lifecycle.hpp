@@ -18,8 +18,12 @@ private:
     void suspend();
     void exit();
     void upload_progress();
+    void start_notifications();
+    void on_notification(const nlohmann::json& event);
+    void clear_badge();
 
     Game& m_game;
+    std::optional<std::string> m_device_token;
     int m_exit_dialog = 0;
 };
 

@@ -44,7 +44,9 @@ Engine::Engine(EngineOptions options)
       m_scenes(m_stage, m_loop, m_area.width, m_area.height),
       m_alerts(m_stage, m_screen->fonts(), m_area.width, m_area.height),
       m_audio(m_options.resource_dir, m_log, m_options.headless),
-      m_key_file((std::filesystem::path(m_options.documents_dir) / "keyfile.json").string())
+      m_key_file((std::filesystem::path(m_options.documents_dir) / "keyfile.json").string()),
+      m_services(make_desktop_services(m_stage, m_loop, m_screen->fonts(), m_log, m_options.settings,
+                                       m_options.documents_dir, m_area.width, m_area.height, !m_options.headless))
 {
     m_log.set_ms_source([this] { return static_cast<long long>(m_loop.now()); });
     std::error_code ignored;
@@ -53,6 +55,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine()
 {
+    m_services = {};
     // Scenes and their timers go before the display they point into.
     m_loop.timers().cancel_all();
     m_loop.transitions().cancel_all();

@@ -13,6 +13,7 @@
 #include "platform/native/alerts.hpp"
 #include "platform/scenes/scene_manager.hpp"
 #include "platform/sdl/screen.hpp"
+#include "platform/services/services.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,7 @@ public:
     Alerts& alerts() { return m_alerts; }
     Audio& audio() { return m_audio; }
     KeyFile& key_file() { return m_key_file; }
+    Services& services() { return m_services; }
 
     // Lifecycle events ("start", "open", "resume", "suspend", "exit") go to one handler.
     void set_system_handler(std::function<void(const std::string&)> handler) { m_system = std::move(handler); }
@@ -91,6 +93,7 @@ private:
     Alerts m_alerts;
     MixerAudio m_audio;
     KeyFile m_key_file;
+    Services m_services;
     std::function<void(const std::string&)> m_system;
     std::function<bool(const std::string&, KeyPhase)> m_key;
     bool m_quit = false;

@@ -8,7 +8,7 @@ nlohmann::json without_password(const nlohmann::json& fields)
 {
     nlohmann::json shown = fields;
     if (shown.is_object())
-        ;
+        shown.erase("password");
     return shown;
 }
 

@@ -7,7 +7,7 @@ DesktopNotifications::DesktopNotifications(EventLoop& loop, OutwardLog& log, con
     : m_clock(loop.clock()), m_log(log), m_settings(std::move(settings)), m_schedule(documents_dir),
       m_notifier(windowed ? std::make_unique<DesktopNotifier>() : nullptr), m_later(loop.queue())
 {
-
+    m_schedule.take_due(m_clock.now());
     m_tick = loop.timers().add(1000, [this](int) { deliver_due(); }, Timers::forever);
 }
 

@@ -94,5 +94,49 @@ TEST(LifecycleTest, AnEmptyUserDocumentMeansLoggedOutAndNoUpload)
         EXPECT_NE(e["kind"], "backend") << e.dump();
 }
 
+TEST(LifecycleTest, SuspendWhileLoggedInUploadsTheProgressOnceWithTheJackpotToTheCent)
+{
+    const auto dir = temp_dir();
+    std::ofstream(dir / "user.json") << json{{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}};
+    std::ofstream(dir / "playerscores.json")
+        << json{{"progressive", 200000.125}, {"totalcredits", 5000}, {"levelprogress", 0.25}, {"level", 3}};
+    Harness game{dir};
+    game.log();
+    game.system("suspend");
+    std::vector<json> uploads;
+    for (const auto& e : game.log())
+        if (e["kind"] == "backend")
+            uploads.push_back(e);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0]["op"], "update");
+    EXPECT_EQ(uploads[0]["class"], "Score");
+    EXPECT_EQ(uploads[0]["objectId"], "s1");
+    EXPECT_EQ(uploads[0]["fields"],
+              (json{{"progressive", 200000.13}, {"totalcredits", 5000}, {"levelprogress", 0.25}, {"level", 3}}));
+    game.system("exit");
+    for (const auto& e : game.log())
+        EXPECT_NE(e["kind"], "backend") << "no cloud update on exit";
+}
+
+TEST(LifecycleTest, TheDeviceTokenIsKeptAndItsBadgeClearedOnResume)
+{
+    const auto dir = temp_dir();
+    {
+        Harness game{dir};
+        game.ok({{"cmd", "service"}, {"name", "notification"}, {"event", {{"type", "remoteRegistration"}, {"token", "tok9"}}}});
+        game.log();
+        game.system("resume");
+        bool cleared = false;
+        for (const auto& e : game.log())
+            cleared |= e["kind"] == "push" && e["op"] == "clearBadge" && e["token"] == "tok9";
+        EXPECT_TRUE(cleared);
+    }
+    Harness next{dir};
+    bool cleared_at_start = false;
+    for (const auto& e : next.log())
+        cleared_at_start |= e["kind"] == "push" && e["op"] == "clearBadge" && e["token"] == "tok9";
+    EXPECT_TRUE(cleared_at_start) << "the next run reads the token from the key file";
+}
+
 } // namespace
 } // namespace fg

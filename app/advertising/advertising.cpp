@@ -1,0 +1,7 @@
+#include "app/advertising/advertising.hpp"
+
+namespace fg {
+
+void setup_advertising(Game&) {}
+
+} // namespace fg
