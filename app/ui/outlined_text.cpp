@@ -1,0 +1,25 @@
+#include "app/ui/outlined_text.hpp"
+
+#include <cmath>
+
+namespace fg {
+
+OutlinedText outlinedText(TextMeasure& measure, const std::string& text, double x, double y, const FontSpec& font,
+                          const Fill& fill, double outline_width, const Color& outline)
+{
+    OutlinedText out;
+    out.group = std::make_shared<Group>();
+    const int steps = static_cast<int>(std::floor(outline_width));
+    for (int dx = -steps; dx <= steps; ++dx)
+        for (int dy = -steps; dy <= steps; ++dy) {
+            auto copy = out.group->insert(std::make_shared<Text>(measure, text, font, outline));
+            copy->x = x + dx;
+            copy->y = y + dy;
+        }
+    out.fill = out.group->insert(std::make_shared<Text>(measure, text, font, fill));
+    out.fill->x = x;
+    out.fill->y = y;
+    return out;
+}
+
+} // namespace fg

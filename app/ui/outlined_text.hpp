@@ -1,0 +1,19 @@
+// Outlined text: a copy of the text in the outline colour at every offset from -w to +w
+// in steps of one unit, both ways, and on top one copy in the fill.
+#pragma once
+#include "platform/display/text.hpp"
+
+#include <memory>
+#include <string>
+
+namespace fg {
+
+struct OutlinedText {
+    std::shared_ptr<Group> group;
+    std::shared_ptr<Text> fill; // the copy on top
+};
+
+OutlinedText outlinedText(TextMeasure& measure, const std::string& text, double x, double y, const FontSpec& font,
+                          const Fill& fill, double outline_width, const Color& outline);
+
+} // namespace fg
