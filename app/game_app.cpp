@@ -1,5 +1,6 @@
 #include "app/game_app.hpp"
 
+#include "machine/luckyslots.hpp"
 #include "screens/registry/screen_registry.hpp"
 
 namespace fg {
@@ -10,7 +11,7 @@ void GameApp::register_screens()
 {
     register_menu_screens(m_game);
     register_shop_screens(m_game);
-    register_machine_screens(m_game);
+    register_machine_screens(m_game, m_rig);
 }
 
 void GameApp::launch()
@@ -21,23 +22,34 @@ void GameApp::launch()
 
 nlohmann::json GameApp::records() { return m_game.stores.records_json(); }
 
-nlohmann::json GameApp::machine() { return nullptr; }
+nlohmann::json GameApp::machine()
+{
+    auto& scenes = m_engine.scenes();
+    if (scenes.current_scene_name() != "luckyslots" || !scenes.has_view("luckyslots"))
+        return nullptr;
+    return static_cast<LuckySlots*>(scenes.scene("luckyslots"))->describe();
+}
 
 std::optional<std::string> GameApp::rig_frames(const std::vector<int>& frames)
 {
     if (frames.size() != 9)
         return "bad argument: frames needs nine frames";
-    for (int f : frames)
-        if (f < 12 || f > 41)
+    reels::ResultCells cells;
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (frames[i] < 12 || frames[i] > 41)
             return "bad argument: frames are 12 to 41";
-    return "the machine is not built yet";
+        cells[i].randomreel = frames[i];
+    }
+    m_rig.frames = cells;
+    return std::nullopt;
 }
 
 std::optional<std::string> GameApp::rig_wheel(int peak)
 {
     if (peak < 40 || peak > 70)
         return "bad argument: wheel is 40 to 70";
-    return "the machine is not built yet";
+    m_rig.wheel_peak = peak;
+    return std::nullopt;
 }
 
 std::optional<std::string> GameApp::deliver_service(const std::string& name, const nlohmann::json& event)

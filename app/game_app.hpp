@@ -3,6 +3,7 @@
 #pragma once
 #include "app/game.hpp"
 #include "app/lifecycle.hpp"
+#include "machine/machine_state.hpp"
 #include "platform/headless/driver_hooks.hpp"
 
 namespace fg {
@@ -26,6 +27,7 @@ private:
     Engine& m_engine;
     Game m_game;
     Lifecycle m_lifecycle;
+    MachineRig m_rig;
 };
 
 } // namespace fg

@@ -109,10 +109,20 @@ void SceneManager::remove_scene(const std::string& name, bool keep_code)
         it->second.view.reset();
     }
     if (!keep_code) {
+        retire(std::move(it->second.code));
         m_loaded.erase(it);
         if (m_current == name)
             m_current.clear();
     }
+}
+
+void SceneManager::retire(std::unique_ptr<Scene> code)
+{
+    if (!code)
+        return;
+    m_retired.push_back(std::move(code));
+    if (m_retired.size() == 1)
+        m_loop.queue().post([this] { m_retired.clear(); });
 }
 
 void SceneManager::zoom(Group& view, double from, double to, std::function<void()> done)
@@ -182,6 +192,7 @@ void SceneManager::discard_overlay()
         m_loop.transitions().cancel_owner(view.get());
         view->remove_self();
     }
+    retire(std::move(code));
 }
 
 } // namespace fg

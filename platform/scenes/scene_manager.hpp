@@ -37,6 +37,8 @@ public:
     Scene* scene(const std::string& name);
     bool has_view(const std::string& name) const;
     bool loaded(const std::string& name) const { return m_loaded.count(name) > 0; }
+    // Whether a scene or overlay of that name can be opened.
+    bool registered(const std::string& name) const { return m_loaders.count(name) > 0; }
     void set_content_size(double width, double height);
 
 private:
@@ -58,6 +60,9 @@ private:
     std::string m_current;
     std::optional<std::string> m_overlay_name;
     Loaded m_overlay;
+    // Code removed from inside its own handlers lives until the next frame.
+    void retire(std::unique_ptr<Scene> code);
+    std::vector<std::unique_ptr<Scene>> m_retired;
 };
 
 } // namespace fg

@@ -1,6 +1,7 @@
 // Each subsystem registers its scenes and overlays by name with the scene manager.
 #pragma once
 #include "app/game.hpp"
+#include "machine/machine_state.hpp"
 
 namespace fg {
 
@@ -9,6 +10,6 @@ void register_menu_screens(Game& game);
 // shop.
 void register_shop_screens(Game& game);
 // luckyslots.
-void register_machine_screens(Game& game);
+void register_machine_screens(Game& game, MachineRig& rig);
 
 } // namespace fg

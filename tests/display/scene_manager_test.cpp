@@ -53,7 +53,8 @@ TEST_F(SceneManagerTest, GotoRunsThePhasesInOrderAndKeepsCodeApartFromDisplay)
     EXPECT_TRUE(scenes.loaded("menu"));
     EXPECT_FALSE(scenes.has_view("menu"));
     scenes.goto_scene("menu");
-    scenes.remove_scene("machine"); // the machine goes entirely
+    scenes.remove_scene("machine"); // the machine goes entirely, its code at the next frame
+    loop.advance(17);
     EXPECT_EQ(take(), (std::vector<std::string>{"machine hide will", "menu create", "menu show will",
                                                 "machine hide did", "menu show did", "machine destroy",
                                                 "machine unload"}));
@@ -72,11 +73,13 @@ TEST_F(SceneManagerTest, OverlaysZoomInOverTheirTimeAndOneReplacesAnother)
     EXPECT_EQ(stage.overlay().children().at(0)->x_scale, 1.0);
 
     scenes.show_overlay("options");
-    EXPECT_EQ(take(), (std::vector<std::string>{"shop hide will", "shop hide did", "shop destroy", "shop unload",
-                                                "options load", "options create", "options show will"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"shop hide will", "shop hide did", "shop destroy", "options load",
+                                                "options create", "options show will"}));
+    loop.advance(17);
+    EXPECT_EQ(take(), (std::vector<std::string>{"shop unload"}));
     EXPECT_EQ(*scenes.overlay_name(), "options");
     scenes.hide_overlay();
-    loop.advance(SceneManager::overlay_effect_ms + 17);
+    loop.advance(SceneManager::overlay_effect_ms + 34);
     auto events = take();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "options unload");

@@ -4,23 +4,22 @@
 // Angles are kept in tenths of a degree: the start angle and every turn are whole tenths, so the
 // walk of the resting angle is exact and segment edges are never blurred by rounding.
 #pragma once
+#include "machine/reels/wheel_segments.hpp"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace fg::math {
 
-inline constexpr int wheel_segments = 16;
+using reels::multiplier_wheel_level;
+using reels::multiplier_wheel_values;
+using reels::plain_wheel_values;
+using reels::wheel_segments;
+using reels::wheel_value;
 inline constexpr int tenths_per_turn = 3600;
 inline constexpr int tenths_per_segment = tenths_per_turn / wheel_segments; // 22.5 degrees
 static_assert(tenths_per_segment * wheel_segments == tenths_per_turn);
-
-// Values under the pin by segment; the multiplier wheel's value is multiplied by the level.
-inline constexpr std::array<int, wheel_segments> plain_wheel_values{
-    300, 650, 500, 350, 550, 750, 250, 400, 800, 150, 1000, 700, 200, 400, 600, 100};
-inline constexpr std::array<int, wheel_segments> multiplier_wheel_values{
-    30, 65, 50, 35, 55, 75, 25, 40, 80, 15, 100, 70, 20, 40, 60, 10};
-inline constexpr int multiplier_wheel_level = 11;
 
 // The peak speed is a whole number from 40 to 70 tenths of a degree per frame.
 inline constexpr int lowest_peak = 40;
@@ -63,11 +62,5 @@ struct RestingAngle {
 };
 
 RestingAngle resting_angle();
-
-// The value of a segment at a level, before doubling.
-constexpr std::int64_t wheel_value(int segment, int level) {
-    return level < multiplier_wheel_level ? plain_wheel_values[static_cast<std::size_t>(segment)]
-                                          : std::int64_t{multiplier_wheel_values[static_cast<std::size_t>(segment)]} * level;
-}
 
 } // namespace fg::math

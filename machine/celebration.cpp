@@ -1,0 +1,109 @@
+#include "machine/celebration.hpp"
+
+namespace fg {
+
+namespace {
+
+struct BannerLook {
+    const char* picture;
+    double width_of_w;
+    double height_of_h;
+};
+
+BannerLook look_of(BannerKind kind)
+{
+    switch (kind) {
+    case BannerKind::super_win:
+        return {"images/superwin.png", 697.0 / 535, 93.0 / 288};
+    case BannerKind::jackpot:
+        return {"images/jackpot.png", 809.0 / 535, 267.0 / 288};
+    case BannerKind::big_win:
+        break;
+    }
+    return {"images/bigwin.png", 642.0 / 535, 121.0 / 288};
+}
+
+} // namespace
+
+Celebration::Celebration(Game& game, Group& layer, std::function<void(bool)> set_controls)
+    : m_game(game), m_layer(layer), m_set_controls(std::move(set_controls)),
+      m_emitter(createEmitter(game, 90, 3, 1200, 1, 0, "", 0, 0))
+{
+}
+
+Celebration::~Celebration() { clear_timers(); }
+
+void Celebration::clear_timers()
+{
+    m_spraystyletimer.cancel();
+    for (auto& burst : m_bursts)
+        burst.cancel();
+    m_bursts.clear();
+    m_end.cancel();
+}
+
+BannerKind Celebration::random_banner()
+{
+    return m_game.engine.random().uniform(1, 2) == 1 ? BannerKind::big_win : BannerKind::super_win;
+}
+
+void Celebration::startcelebration(BannerKind kind)
+{
+    const double W = m_game._W, H = m_game._H;
+    m_set_controls(false);
+    if (m_sunburst)
+        m_sunburst->remove_self();
+    if (m_banner)
+        m_banner->remove_self();
+    m_sunburst = m_layer.insert(std::make_shared<Image>("images/sunburst.png", 854.0 / 535 * W, 480.0 / 288 * H));
+    m_sunburst->id = "sunburst";
+    m_sunburst->x = W / 2;
+    m_sunburst->y = H / 2;
+    if (!m_coins)
+        m_coins = m_layer.insert(std::make_shared<Group>());
+    m_layer.to_front(*m_coins);
+    if (m_game.stores.gamesettings.GameMusic)
+        m_game.engine.audio().play("sounds/superwin.mp3");
+    spray();
+    const BannerLook look = look_of(kind);
+    m_banner = m_layer.insert(std::make_shared<Image>(look.picture, look.width_of_w * W, look.height_of_h * H));
+    m_banner->id = "banner";
+    m_banner->x = W / 2;
+    m_banner->y = H / 2;
+    m_banner->x_scale = m_banner->y_scale = 0.3;
+    auto banner = m_banner;
+    auto& transitions = m_game.engine.loop().transitions();
+    transitions.add(banner,
+                    {{[b = banner.get()] { return b->x_scale; }, [b = banner.get()](double s) { b->x_scale = b->y_scale = s; }, 0.6}},
+                    {.time = 6000, .on_complete = {}});
+    auto sun = m_sunburst;
+    transitions.add(sun, {{[s = sun.get()] { return s->rotation; }, [s = sun.get()](double r) { s->rotation = r; }, 300}},
+                    {.time = 6000, .on_complete = {}});
+}
+
+void Celebration::spray()
+{
+    // Six bursts, one every 150 ms, each of twenty coins, one every 50 ms.
+    m_spraystyletimer = m_game.engine.loop().timers().add(150, [this](int) {
+        RandomSource& random = m_game.engine.random();
+        const int x = random.uniform(0, static_cast<int>(m_game._W));
+        const int y = random.uniform(static_cast<int>(30.0 / 288 * m_game._H), static_cast<int>(m_game._H));
+        m_bursts.push_back(m_game.engine.loop().timers().add(50, [this, x, y](int) {
+            if (m_coins)
+                m_emitter->emit(*m_coins, x, y);
+        }, 20));
+    }, 6);
+}
+
+void Celebration::endcelebration()
+{
+    m_end = m_game.engine.loop().timers().add(4100, [this](int) {
+        if (m_banner)
+            m_banner->visible = false;
+        if (m_sunburst)
+            m_sunburst->visible = false;
+        m_set_controls(true);
+    });
+}
+
+} // namespace fg
