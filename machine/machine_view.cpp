@@ -120,7 +120,7 @@ void build_paylines(MachineView& v)
 {
     const double W = v.W, H = v.H, mw = 18.0 / 535 * W, mh = 17.0 / 535 * W;
     const double top = middle_row - row_pitch, bottom = middle_row + row_pitch;
-    const double above = top - 0.62 * row_pitch, below = bottom + 0.62 * row_pitch;
+    const double above = top - 0.55 * row_pitch, below = bottom + 0.55 * row_pitch;
     struct Marker {
         const char* name;
         double row;
@@ -168,7 +168,7 @@ void build_displays(Game& game, MachineView& v)
     label(game, *v.lower, "CREDITS", caption, bet.x - narrow_w * 0.9, row - caption * 0.5);
     label(game, *v.lower, "BET", caption, bet.x - narrow_w * 0.9, row + caption * 0.5);
 
-    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = v.section_y(0.615);
+    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = v.section_y(0.637);
     picture(*v.lower, "images/gold_frame.png", meter_w, meter_h, 0.5 * W, meter_y);
     v.levelbar_width = meter_w * 0.94;
     v.levelbar = picture(*v.lower, "images/gold_frame_bar.png", 0, meter_h * 0.6, 0.5 * W - v.levelbar_width / 2, meter_y,
