@@ -4,7 +4,8 @@ namespace fg {
 
 Game::Game(Engine& e)
     : engine(e), stores(e.documents_dir(), e.clock(), e.log()), _W(e.content_area().width),
-      _H(e.content_area().height), boosts(e, stores, _W, _H)
+      _H(e.content_area().height), boosts(e, stores, _W, _H),
+      credits(e.loop(), stores.playerscores)
 {
 }
 

@@ -3,6 +3,7 @@
 // as it likes.
 #pragma once
 #include "app/boosts/boosts.hpp"
+#include "app/credits/credit_runs.hpp"
 #include "app/stores/stores.hpp"
 #include "platform/engine.hpp"
 
@@ -20,6 +21,8 @@ public:
     double _W;
     double _H;
     Boosts boosts;
+    // Count-ups and debits of credits still running.
+    CreditRuns credits;
     // The reward the next completed video grants: "double", "lucky" or "coins".
     std::string adbonus;
 

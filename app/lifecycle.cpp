@@ -20,7 +20,7 @@ void Lifecycle::start()
     setup_advertising(m_game);
     m_game.boosts.build();
     m_game.engine.set_system_handler([this](const std::string& event) { handle(event); });
-    m_game.engine.set_key_handler([this](const std::string& name, KeyPhase phase) { return handle_key(name, phase); });
+    m_game.engine.add_key_handler([this](const std::string& name, KeyPhase phase) { return handle_key(name, phase); });
 }
 
 void Lifecycle::handle(const std::string& event)
@@ -83,8 +83,20 @@ void Lifecycle::clear_badge()
         m_game.engine.services().push->clear_badge(*m_device_token);
 }
 
+// Credits still being counted in or taken are booked at once: the save that follows must
+// hold them, whatever becomes of the app in the background.
+void Lifecycle::settle_credits()
+{
+    if (!m_game.credits.running())
+        return;
+    m_game.credits.settle();
+    m_game.updatescores();
+    m_game.updatemainmenu();
+}
+
 void Lifecycle::suspend()
 {
+    settle_credits();
     upload_progress();
     Stores& s = m_game.stores;
     s.save_timeremaining();
@@ -96,6 +108,7 @@ void Lifecycle::suspend()
 
 void Lifecycle::exit()
 {
+    settle_credits();
     Stores& s = m_game.stores;
     s.save_playerscores();
     s.stampExitTime();

@@ -18,6 +18,7 @@ private:
     void suspend();
     void exit();
     void upload_progress();
+    void settle_credits();
     void start_notifications();
     void on_notification(const nlohmann::json& event);
     void clear_badge();

@@ -41,7 +41,21 @@ void LuckySlots::create(Group& view)
         jackpottick();
     }, Timers::forever);
     m_game.set_updatescores([this] { updatescores(); });
+    m_key_handler = m_game.engine.add_key_handler([this](const std::string& name, KeyPhase phase) { return handle_key(name, phase); });
     m_built = true;
+}
+
+// Space and Enter release the spin button, as desktop players expect, when a finger could.
+bool LuckySlots::handle_key(const std::string& name, KeyPhase phase)
+{
+    if (name != "Space" && name != "Return" && name != "Keypad Enter")
+        return false;
+    Engine& e = m_game.engine;
+    const bool reachable = is_current() && !e.scenes().overlay_name() && !e.alerts().open_alert() &&
+                           m_view.spin->enabled && m_view.spin->effectively_visible();
+    if (phase == KeyPhase::up && reachable)
+        m_spin->spin_pressed();
+    return reachable;
 }
 
 void LuckySlots::wire_buttons()
@@ -107,6 +121,7 @@ void LuckySlots::destroy()
     s.save_luckytime();
     stop_everything();
     m_game.set_updatescores({});
+    m_game.engine.remove_key_handler(m_key_handler);
     m_built = false;
 }
 

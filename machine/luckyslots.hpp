@@ -50,6 +50,7 @@ private:
     void leave();
     void jackpottick();
     void stop_everything();
+    bool handle_key(const std::string& name, KeyPhase phase);
 
     Game& m_game;
     MachineRig& m_rig;
@@ -61,6 +62,7 @@ private:
     TimerHandle m_jackpot_timer;
     TimerHandle m_showlines_again;
     bool m_built = false;
+    int m_key_handler = 0;
 };
 
 } // namespace fg

@@ -119,7 +119,7 @@ void SpinCycle::take_bet()
     Game& g = m.game();
     const int level = g.stores.playerscores.level;
     const std::int64_t cost = std::int64_t(m.state().linesplayed) * level;
-    step_credits(g, -cost, level <= 39 ? 1 : level, [&g] { g.updatescores(); });
+    g.credits.run(-cost, level <= 39 ? 1 : level, [&g] { g.updatescores(); });
 }
 
 void SpinCycle::level_progress()

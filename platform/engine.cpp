@@ -68,7 +68,25 @@ void Engine::deliver_system(const std::string& event)
         m_system(event);
 }
 
-bool Engine::deliver_key(const std::string& name, KeyPhase phase) { return m_key && m_key(name, phase); }
+int Engine::add_key_handler(KeyHandler handler)
+{
+    m_key_handlers.emplace_back(m_next_key_handler, std::move(handler));
+    return m_next_key_handler++;
+}
+
+void Engine::remove_key_handler(int handler)
+{
+    std::erase_if(m_key_handlers, [handler](const auto& entry) { return entry.first == handler; });
+}
+
+bool Engine::deliver_key(const std::string& name, KeyPhase phase)
+{
+    const auto handlers = m_key_handlers; // a handler may add or remove handlers
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+        if (it->second(name, phase))
+            return true;
+    return false;
+}
 
 void Engine::request_exit()
 {

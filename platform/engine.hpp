@@ -72,8 +72,11 @@ public:
     // Lifecycle events ("start", "open", "resume", "suspend", "exit") go to one handler.
     void set_system_handler(std::function<void(const std::string&)> handler) { m_system = std::move(handler); }
     void deliver_system(const std::string& event);
-    // Key events go to one handler, which answers true when it consumed the key.
-    void set_key_handler(std::function<bool(const std::string&, KeyPhase)> handler) { m_key = std::move(handler); }
+    // Key events go to the handlers, the last added first, until one answers that it
+    // consumed the key.
+    using KeyHandler = std::function<bool(const std::string&, KeyPhase)>;
+    int add_key_handler(KeyHandler handler);
+    void remove_key_handler(int handler);
     bool deliver_key(const std::string& name, KeyPhase phase);
     // The app asks to end: the exit event is delivered, `exit` logged, and the run ends.
     void request_exit();
@@ -95,7 +98,8 @@ private:
     KeyFile m_key_file;
     Services m_services;
     std::function<void(const std::string&)> m_system;
-    std::function<bool(const std::string&, KeyPhase)> m_key;
+    std::vector<std::pair<int, KeyHandler>> m_key_handlers;
+    int m_next_key_handler = 1;
     bool m_quit = false;
 };
 

@@ -118,6 +118,130 @@ void blend(const SDL_Surface& source, SDL_Surface& target, int x, int y, const S
         blend_row(row(source, j - y) + (area.x - x), row(target, j) + area.x, area.w, mod.a, mod.r, mod.g, mod.b);
 }
 
+namespace {
+
+// The columns [from, to) of a row where the local point p0 + t (dx) lies inside 0..limit.
+void clip_span(double p0, double d, double limit, double& from, double& to)
+{
+    if (std::abs(d) < 1e-12) {
+        if (p0 < 0 || p0 > limit)
+            to = from; // empty
+        return;
+    }
+    double t0 = (0 - p0) / d, t1 = (limit - p0) / d;
+    if (t0 > t1)
+        std::swap(t0, t1);
+    from = std::max(from, t0);
+    to = std::min(to, t1);
+}
+
+inline Uint32 fetch(const SDL_Surface& s, const SDL_Rect& src, int x, int y)
+{
+    if (x < src.x || y < src.y || x >= src.x + src.w || y >= src.y + src.h)
+        return 0;
+    return row(s, y)[x];
+}
+
+// Bilinear sampling in fixed point: (fx, fy) are source coordinates minus half a pixel, in
+// 1/256 pixel. Premultiplied while mixing, so transparent neighbours leave no dark fringe.
+// Bilinear sampling in fixed point: (fx, fy) are source coordinates minus half a pixel, in
+// 1/256 pixel. Premultiplied while mixing, so transparent neighbours leave no dark fringe.
+inline Uint32 bilinear_fixed(const SDL_Surface& s, const SDL_Rect& src, int fx, int fy)
+{
+    const int x0 = fx >> 8, y0 = fy >> 8;
+    const Uint32 tx = Uint32(fx & 0xFF), ty = Uint32(fy & 0xFF);
+    Uint32 p[4];
+    if (x0 >= src.x && y0 >= src.y && x0 + 1 < src.x + src.w && y0 + 1 < src.y + src.h) {
+        const Uint32* top = row(s, y0) + x0;
+        const Uint32* bottom = row(s, y0 + 1) + x0;
+        p[0] = top[0];
+        p[1] = top[1];
+        p[2] = bottom[0];
+        p[3] = bottom[1];
+    } else {
+        p[0] = fetch(s, src, x0, y0);
+        p[1] = fetch(s, src, x0 + 1, y0);
+        p[2] = fetch(s, src, x0, y0 + 1);
+        p[3] = fetch(s, src, x0 + 1, y0 + 1);
+    }
+    const Uint32 w00 = (256 - tx) * (256 - ty), w10 = tx * (256 - ty), w01 = (256 - tx) * ty, w11 = tx * ty;
+    if ((p[0] & p[1] & p[2] & p[3]) >> 24 == 0xFF) {
+        // All four opaque, as inside most pictures: a plain weighted mean.
+        auto mix = [&](int shift) {
+            return (((p[0] >> shift) & 0xFF) * w00 + ((p[1] >> shift) & 0xFF) * w10 + ((p[2] >> shift) & 0xFF) * w01 +
+                    ((p[3] >> shift) & 0xFF) * w11) >> 16;
+        };
+        return 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+    }
+    if ((p[0] | p[1] | p[2] | p[3]) >> 24 == 0)
+        return 0;
+    const std::uint64_t w[4] = {w00, w10, w01, w11};
+    std::uint64_t a = 0, r = 0, g = 0, b = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint64_t pa = p[k] >> 24, weight = w[k] * pa;
+        a += weight;
+        r += weight * ((p[k] >> 16) & 0xFF);
+        g += weight * ((p[k] >> 8) & 0xFF);
+        b += weight * (p[k] & 0xFF);
+    }
+    if (a < 256)
+        return 0;
+    const Uint32 alpha = Uint32(a >> 16);
+    return (alpha << 24) | (Uint32(r / a) << 16) | (Uint32(g / a) << 8) | Uint32(b / a);
+}
+
+inline Uint32 blend_pixel(Uint32 s, Uint32 d, Modulate mod)
+{
+    const Uint32 sa = div255((s >> 24) * mod.a), inv = 255 - sa;
+    const Uint32 sr = div255(((s >> 16) & 0xFF) * mod.r), sg = div255(((s >> 8) & 0xFF) * mod.g),
+                 sb = div255((s & 0xFF) * mod.b);
+    return ((sa + div255((d >> 24) * inv)) << 24) | (div255(sr * sa + ((d >> 16) & 0xFF) * inv) << 16) |
+           (div255(sg * sa + ((d >> 8) & 0xFF) * inv) << 8) | div255(sb * sa + (d & 0xFF) * inv);
+}
+
+} // namespace
+
+void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate mod)
+{
+    const auto inverse = m.inverse();
+    if (!inverse || width <= 0 || height <= 0 || mod.a == 0)
+        return;
+    const Point corners[4] = {m.apply({0, 0}), m.apply({width, 0}), m.apply({width, height}), m.apply({0, height})};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    SDL_Rect area;
+    const SDL_Rect box{int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1) - std::floor(x0)),
+                       int(std::ceil(y1) - std::floor(y0))};
+    if (!intersect(box, clip, target, area))
+        return;
+    const double su = source.w / width, sv = source.h / height;
+    for (int j = area.y; j < area.y + area.h; ++j) {
+        // Local coordinates at the centre of the row's first pixel, and their step per pixel.
+        const Point start = inverse->apply({area.x + 0.5, j + 0.5});
+        double from = 0, to = area.w;
+        clip_span(start.x, inverse->a, width, from, to);
+        clip_span(start.y, inverse->b, height, from, to);
+        const int i0 = std::max(0, int(std::ceil(from - 1e-9))), i1 = std::min(area.w, int(std::floor(to + 1e-9)) + 1);
+        Uint32* dst = row(target, j) + area.x;
+        // Source position in 1/65536 pixel, stepped per pixel by whole-number adds.
+        const double scale = 65536.0;
+        std::int64_t u = std::llround((source.x + (start.x + inverse->a * i0) * su - 0.5) * scale);
+        std::int64_t v = std::llround((source.y + (start.y + inverse->b * i0) * sv - 0.5) * scale);
+        const std::int64_t du = std::llround(inverse->a * su * scale), dv = std::llround(inverse->b * sv * scale);
+        for (int i = i0; i < i1; ++i, u += du, v += dv) {
+            const Uint32 s = bilinear_fixed(picture, source, int(u >> 8), int(v >> 8));
+            if (s >> 24)
+                dst[i] = blend_pixel(s, dst[i], mod);
+        }
+    }
+}
+
 void blend_fill(SDL_Surface& target, const SDL_Rect& box, const SDL_Rect& clip, Uint32 argb)
 {
     SDL_Rect area;

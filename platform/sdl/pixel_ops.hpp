@@ -25,6 +25,12 @@ struct Modulate {
 // Blends `source` over `target` with its top-left corner at (x, y), inside `clip`.
 void blend(const SDL_Surface& source, SDL_Surface& target, int x, int y, const SDL_Rect& clip, Modulate modulate);
 
+// Resamples `source` under the full pixel transform `m` straight into `target`, only
+// where it shows inside `clip`: for pictures whose transform changes from frame to frame,
+// where a cached resampling would be thrown away at once.
+void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate modulate);
+
 // Fills a rectangle of `target` (inside `clip`) with a colour of straight alpha, blended.
 void blend_fill(SDL_Surface& target, const SDL_Rect& box, const SDL_Rect& clip, Uint32 argb);
 

@@ -11,11 +11,16 @@ Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 
 long quantize(double v) { return std::lround(v * 1024); }
 } // namespace
 
-const Resampled& SurfacePainter::resampled(const Picture& picture, const SDL_Rect& source, double width,
+SurfacePainter::Key SurfacePainter::key_of(const Picture& picture, const SDL_Rect& source, double width,
                                            double height, const Affine& m)
 {
-    const Key key{picture.serial, source.x, source.y, source.w, source.h, quantize(m.a * width),
-                  quantize(m.b * width), quantize(m.c * height), quantize(m.d * height)};
+    return {picture.serial, source.x, source.y, source.w, source.h, quantize(m.a * width),
+            quantize(m.b * width), quantize(m.c * height), quantize(m.d * height)};
+}
+
+const Resampled& SurfacePainter::resampled(const Key& key, const Picture& picture, const SDL_Rect& source,
+                                           double width, double height, const Affine& m)
+{
     auto it = m_resampled.find(key);
     if (it != m_resampled.end())
         return it->second;
@@ -41,7 +46,13 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
         blend(*picture.surface, m_target, int(std::lround(m.tx)), int(std::lround(m.ty)), m_clip, mod);
         return;
     }
-    const Resampled& r = resampled(picture, src, width, height, m);
+    const Key key = key_of(picture, src, width, height, m);
+    m_drawn.insert(key);
+    if (!m_drawn_before.count(key) && !m_resampled.count(key)) {
+        draw_transformed(*picture.surface, src, width, height, m, m_target, m_clip, mod);
+        return;
+    }
+    const Resampled& r = resampled(key, picture, src, width, height, m);
     if (r.surface)
         blend(*r.surface, m_target, int(std::lround(m.tx)) + r.offset_x, int(std::lround(m.ty)) + r.offset_y, m_clip,
               mod);
@@ -54,6 +65,13 @@ void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
     const Uint32 argb = (Uint32(byte(color.a * alpha)) << 24) | (Uint32(byte(color.r)) << 16) |
                         (Uint32(byte(color.g)) << 8) | Uint32(byte(color.b));
     blend_fill(m_target, pixels, m_clip, argb);
+}
+
+void SurfacePainter::clear(Uint32 argb)
+{
+    SDL_FillRect(&m_target, nullptr, argb);
+    m_drawn_before.swap(m_drawn);
+    m_drawn.clear();
 }
 
 void SurfacePainter::clip_changed(const SDL_Rect* clip) { m_clip = clip ? *clip : SDL_Rect{0, 0, m_target.w, m_target.h}; }

@@ -6,6 +6,7 @@
 #include "platform/sdl/pixel_ops.hpp"
 
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace fg {
@@ -16,7 +17,8 @@ public:
         : PicturePainter(images, fonts), m_target(target), m_clip{0, 0, target.w, target.h}
     {
     }
-    void clear(Uint32 argb) { SDL_FillRect(&m_target, nullptr, argb); }
+    // A new frame: what was drawn alike in the last one counts as steady.
+    void clear(Uint32 argb);
 
 protected:
     void draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height, const Affine& m,
@@ -26,13 +28,17 @@ protected:
 
 private:
     using Key = std::tuple<std::uint64_t, int, int, int, int, long, long, long, long>;
-    const Resampled& resampled(const Picture& picture, const SDL_Rect& source, double width, double height,
-                               const Affine& m);
+    const Resampled& resampled(const Key& key, const Picture& picture, const SDL_Rect& source, double width,
+                               double height, const Affine& m);
+    static Key key_of(const Picture& picture, const SDL_Rect& source, double width, double height, const Affine& m);
 
     SDL_Surface& m_target;
     SDL_Rect m_clip;
     std::map<Key, Resampled> m_resampled;
     long long m_resampled_pixels = 0;
+    // What was drawn in this frame and the last: a picture drawn alike in two frames is
+    // worth resampling once; one whose transform keeps changing is drawn straight.
+    std::set<Key> m_drawn, m_drawn_before;
 };
 
 } // namespace fg

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_loop.hpp"
 
+#include "platform/widgets/scroll_view.hpp"
 #include "platform/widgets/text_field.hpp"
 
 #include <chrono>
@@ -72,6 +73,28 @@ void handle_window(Engine& engine, const SDL_WindowEvent& window)
     }
 }
 
+// The mouse wheel drags the topmost scroll view under the pointer.
+void handle_wheel(Engine& engine, const SDL_MouseWheelEvent& wheel)
+{
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Point p = engine.screen().to_content(x, y);
+    ScrollView* target = nullptr;
+    walk(engine.stage().root(), [&](DisplayObject& o) {
+        auto* view = dynamic_cast<ScrollView*>(&o);
+        if (!view || !view->effectively_visible())
+            return;
+        const auto inverse = view->world_transform().inverse();
+        if (inverse && view->local_bounds().contains(inverse->apply(p)))
+            target = view;
+    });
+    if (!target)
+        return;
+    constexpr double units_per_notch = 24;
+    target->drag_by(wheel.preciseY * units_per_notch);
+    target->release();
+}
+
 void handle_event(Engine& engine, const SDL_Event& event)
 {
     switch (event.type) {
@@ -99,6 +122,9 @@ void handle_event(Engine& engine, const SDL_Event& event)
         if (event.button.button == SDL_BUTTON_LEFT)
             engine.stage().touch(event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::began : TouchPhase::ended,
                                  engine.screen().to_content(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEWHEEL:
+        handle_wheel(engine, event.wheel);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.state & SDL_BUTTON_LMASK)

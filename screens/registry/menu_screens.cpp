@@ -1,4 +1,6 @@
-#include "screens/placeholder/placeholder_menu.hpp"
+#include "screens/achievements/achievements_overlay.hpp"
+#include "screens/levelup/levelup_overlay.hpp"
+#include "screens/mainmenu/main_menu.hpp"
 #include "screens/registry/screen_registry.hpp"
 
 namespace fg {
@@ -6,8 +8,9 @@ namespace fg {
 void register_menu_screens(Game& game)
 {
     auto& scenes = game.engine.scenes();
-    scenes.register_scene("mainmenu", [&game] { return std::make_unique<PlaceholderMenu>(game); });
-    scenes.register_scene("placeholderpanel", [&game] { return std::make_unique<PlaceholderPanel>(game); });
+    scenes.register_scene("mainmenu", [&game] { return std::make_unique<MainMenu>(game); });
+    scenes.register_scene("achievements", [&game] { return std::make_unique<AchievementsOverlay>(game); });
+    scenes.register_scene("levelup", [&game] { return std::make_unique<LevelUpOverlay>(game); });
 }
 
 } // namespace fg

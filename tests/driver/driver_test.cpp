@@ -12,7 +12,7 @@ using testing::temp_dir;
 TEST(DriverTest, BackKeyAsksBeforeExitOnEveryScreen)
 {
     Harness game{temp_dir()};
-    game.tap("openpanel");
+    game.tap("achievements");
     game.advance(300);
     game.ok({{"cmd", "key"}, {"name", "back"}});
     const json alert = game.state()["alert"];
@@ -73,15 +73,15 @@ TEST(DriverTest, BadInputAnswersWithAReasonAndChangesNothing)
 TEST(DriverTest, HiddenAndCoveredTargetsAreRefused)
 {
     Harness game{temp_dir()};
-    game.tap("openpanel");
+    game.tap("achievements");
     game.advance(300);
-    EXPECT_EQ(game.cmd({{"cmd", "tap"}, {"id", "showalert"}})["error"], "covered target: showalert");
+    EXPECT_EQ(game.cmd({{"cmd", "tap"}, {"id", "play"}})["error"], "covered target: play");
     EXPECT_EQ(game.cmd({{"cmd", "tap"}, {"id", "doublegroup"}})["error"], "hidden target: doublegroup");
     game.tap("close");
     game.advance(300);
     EXPECT_EQ(game.state()["overlay"], nullptr);
-    game.tap("showalert");
-    EXPECT_EQ(game.state()["alert"]["buttons"], json({"OK"}));
+    game.tap("achievements");
+    EXPECT_EQ(game.state()["overlay"], "achievements") << "the uncovered menu takes touches again";
 }
 
 TEST(DriverTest, StateReportsTheContractsFields)

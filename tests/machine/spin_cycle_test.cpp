@@ -92,6 +92,44 @@ TEST(SpinCycle, SmallWinsAreCountedInOneByOneAndSavedAtTheEnd)
     EXPECT_EQ(events_of(game.log(), "save").size(), 1u) << "saved 4 × 375 ms after the first step";
 }
 
+TEST(SpinCycle, ASuspendInTheMiddleOfACountUpBooksEveryCreditDueBeforeTheSave)
+{
+    const auto dir = temp_dir();
+    write_scores(dir, {{"level", 5}, {"totalcredits", 1000}});
+    Harness game{dir};
+    enter_machine(game);
+    game.tap("payline");
+    game.tap("payline");
+    const int b = frame::bar2;
+    game.ok({{"cmd", "rig"}, {"frames", {b, b, b, b, b, b, b, b, b}}});
+    game.tap("spin");
+    game.advance(2900); // 20 of 375 steps done
+    game.system("suspend");
+    std::ifstream saved(dir / "playerscores.json");
+    EXPECT_EQ(json::parse(saved)["totalcredits"], 1000 - 15 + 375);
+    game.sleep(60);
+    game.system("resume");
+    game.advance(2000);
+    EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 1000 - 15 + 375) << "nothing is counted twice";
+    EXPECT_EQ(game.text("credit"), "1360");
+}
+
+TEST(SpinCycle, SpaceOrEnterReleasesTheSpinButtonOnlyWhenAFingerCould)
+{
+    Harness game{temp_dir()};
+    enter_machine(game);
+    game.ok({{"cmd", "rig"}, {"frames", middle_row(frame::bar1, frame::bar2, frame::bar3)}});
+    game.ok({{"cmd", "key"}, {"name", "Space"}});
+    EXPECT_EQ(game.state()["machine"]["state"], "spinning");
+    game.ok({{"cmd", "key"}, {"name", "Return"}});
+    EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 1999) << "the spin button is disabled while spinning";
+    game.advance(2900);
+    game.ok({{"cmd", "key"}, {"name", "back"}});
+    game.ok({{"cmd", "key"}, {"name", "Return"}});
+    EXPECT_EQ(game.state()["machine"]["state"], "idle") << "the exit question covers the machine";
+    EXPECT_EQ(game.state()["alert"]["title"], "Exit");
+}
+
 TEST(SpinCycle, TheHundredthSpinRaisesTheLevelAndPaysItsBonusAfterTheSpinSound)
 {
     const auto dir = temp_dir();

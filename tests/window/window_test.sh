@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Opens the game's window, clicks a button, takes a screenshot with F12, then answers the
+# Opens the game's window, opens the achievements, takes a screenshot with F12, then answers the
 # back key's exit question with "Yes" and checks that the game saved and ended cleanly.
 set -euo pipefail
 game=$1
@@ -20,13 +20,13 @@ done
 sleep 1
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.6; }
-# The first scene's "Open Panel" button, then the panel's close button.
-click 340 357
+# The menu's "Achievements" button, then the overlay's close button.
+click 318 467
 xdotool key --window "$wid" F12
 sleep 0.6
 shots=$(ls "$dir/data"/fennigold-*.png 2>/dev/null | wc -l)
 [ "$shots" -ge 1 ] || { echo "F12 wrote no screenshot"; cat "$dir/stderr"; exit 1; }
-click 930 113
+click 1058 53
 # The back key, then "Yes" in the exit alert.
 xdotool key --window "$wid" Escape
 sleep 0.6

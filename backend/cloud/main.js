@@ -1,0 +1,81 @@
+// Server rules for the game's classes. Every copy of the game carries the same application
+// id and REST key, so the rules rest on the session's user, never on what a client says
+// about itself.
+'use strict';
+
+const PROGRESS_FIELDS = ['progressive', 'totalcredits', 'levelprogress', 'level'];
+const MAX_URL_LENGTH = 2048;
+
+function canonical(value) {
+  if (Array.isArray(value)) return value.map(canonical);
+  if (value && typeof value === 'object') {
+    return Object.fromEntries(Object.keys(value).sort().map((k) => [k, canonical(value[k])]));
+  }
+  return value;
+}
+
+function aclText(object) {
+  const acl = object.getACL();
+  return JSON.stringify(canonical(acl ? acl.toJSON() : null));
+}
+
+module.exports = function cloud(Parse) {
+  const forbidden = (message) => new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
+
+  Parse.Cloud.beforeSave('Score', ({ object, original, user, master }) => {
+    for (const field of PROGRESS_FIELDS) {
+      if (!object.dirty(field)) continue;
+      const value = object.get(field);
+      // A new object's missing fields take their default (0) after this trigger.
+      if (!original && value === undefined) continue;
+      if (typeof value !== 'number' || !Number.isFinite(value)) {
+        throw new Parse.Error(Parse.Error.INCORRECT_TYPE, `${field} must be a number`);
+      }
+    }
+    if (master) return;
+    if (!user) throw new Parse.Error(Parse.Error.SESSION_MISSING, 'a session is required');
+
+    if (!original) {
+      // The owner is the session's user: a client may repeat it, never name another.
+      const owner = { userId: user.id, username: user.getUsername() };
+      for (const [field, value] of Object.entries(owner)) {
+        const sent = object.get(field);
+        if (sent !== undefined && sent !== value) throw forbidden(`${field} must be the session's user`);
+        object.set(field, value);
+      }
+      const acl = new Parse.ACL();
+      acl.setPublicReadAccess(true);
+      acl.setWriteAccess(user.id, true);
+      object.setACL(acl);
+      return;
+    }
+
+    // Only the owner gets this far (the ACL grants write to it alone); even the owner
+    // may not hand the object to another account or open it to others.
+    for (const field of ['userId', 'username']) {
+      if (object.get(field) !== original.get(field)) throw forbidden(`${field} cannot change`);
+    }
+    if (aclText(object) !== aclText(original)) throw forbidden('ACL cannot change');
+  });
+
+  // The leaderboard asks for no order and shows the rows as a ranking: a query without an
+  // order comes back by credits, highest first, ties by objectId so pages are stable.
+  Parse.Cloud.beforeFind('Score', ({ query, count }) => {
+    if (count) return;
+    if (!query.toJSON().order) {
+      query.descending('totalcredits');
+      query.addAscending('objectId');
+    }
+  });
+
+  Parse.Cloud.beforeSave('Shares', ({ object, original, master }) => {
+    if (master) return;
+    if (original) throw forbidden('shares cannot change');
+    const url = object.get('URL');
+    if (typeof url !== 'string' || url.length > MAX_URL_LENGTH || !/^https?:\/\/[^\s]+$/.test(url)) {
+      throw new Parse.Error(Parse.Error.VALIDATION_ERROR, 'URL must be an http(s) address');
+    }
+    // Readable with the master key only, whatever the client sent.
+    object.setACL(new Parse.ACL());
+  });
+};

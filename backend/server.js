@@ -1,0 +1,49 @@
+// One stateless parse-server instance. Its options come from the game's settings file and
+// the environment (lib/options.js); any number of instances may share one database.
+// Stops on SIGINT or SIGTERM, and when the supervisor that started it goes away.
+'use strict';
+
+const { ParseServer } = require('parse-server');
+const Config = require('parse-server/lib/Config');
+
+const { buildOptions } = require('./lib/options');
+
+const UNIQUE_INDEX = 'Score_unique_userId';
+
+async function main() {
+  const options = buildOptions();
+  const adapter = () => Config.get(options.appId).database.adapter;
+
+  // parse-server's schema indexes are not unique; one Score per account is enforced by
+  // the database itself, made once the class exists and before the first request.
+  options.schema = {
+    ...options.schema,
+    afterMigration: () => adapter().ensureUniqueness('Score', null, ['userId']),
+  };
+  options.serverCloseComplete = () => process.exit(0);
+
+  const server = await ParseServer.startApp(options);
+  // Idle connections stay open longer than a load balancer keeps its own (commonly 60 s),
+  // so that it never sends a request on a connection this side is closing.
+  const keepAlive = Number(process.env.FG_KEEP_ALIVE_TIMEOUT_MS || 65000);
+  server.server.keepAliveTimeout = keepAlive;
+  server.server.headersTimeout = keepAlive + 1000;
+
+  const index = await adapter()._client.oneOrNone(
+    'SELECT 1 FROM pg_indexes WHERE tablename = $1 AND indexname = $2', ['Score', UNIQUE_INDEX]);
+  if (!index) {
+    console.error(`server: the unique index ${UNIQUE_INDEX} could not be made; see the log above`);
+    process.exit(1);
+  }
+
+  if (process.send) {
+    process.on('disconnect', () => server.handleShutdown());
+    process.send({ ready: true, port: options.port });
+  }
+  console.log(`server: listening on http://${options.host}:${options.port}${options.mountPath}`);
+}
+
+main().catch((error) => {
+  console.error(`server: ${error.message || error}`);
+  process.exit(1);
+});

@@ -1,0 +1,353 @@
+// The backend over its REST interface, as the game and as a hostile copy of the game see
+// it. Starts its own throwaway PostgreSQL cluster and parse-server on loopback.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+
+const { freePort } = require('../lib/cluster');
+const { readSettings } = require('../lib/options');
+const { Stack } = require('../lib/stack');
+
+const settings = readSettings(path.join(__dirname, '..', '..', 'settings', 'fennigold.json'));
+
+let stack;
+let dataDir;
+let base;
+let masterKey;
+const runId = Date.now().toString(36);
+
+async function api(method, route, { body, session, master, headers = {}, url = base } = {}) {
+  const response = await fetch(`${url}${route}`, {
+    method,
+    headers: {
+      'X-Parse-Application-Id': settings.applicationId,
+      'X-Parse-REST-API-Key': settings.restApiKey,
+      ...(session ? { 'X-Parse-Session-Token': session } : {}),
+      ...(master ? { 'X-Parse-Master-Key': masterKey } : {}),
+      ...(body !== undefined ? { 'Content-Type': 'application/json' } : {}),
+      ...headers,
+    },
+    body: body !== undefined ? JSON.stringify(body) : undefined,
+  });
+  const text = await response.text();
+  let json;
+  try {
+    json = JSON.parse(text);
+  } catch {
+    json = { text };
+  }
+  return { status: response.status, body: json };
+}
+
+const where = (w) => `?where=${encodeURIComponent(JSON.stringify(w))}`;
+
+async function signup(name, password = 'pw-' + name) {
+  const r = await api('POST', '/users', { body: { username: name, password } });
+  assert.equal(r.status, 201, JSON.stringify(r.body));
+  return { id: r.body.objectId, session: r.body.sessionToken, name, password };
+}
+
+// An account with its Score, made as the game's registration does.
+async function player(name, progress = {}) {
+  const user = await signup(name);
+  const fields = { progressive: 12.34, totalcredits: 2000, levelprogress: 0.25, level: 3, ...progress };
+  const r = await api('POST', '/classes/Score', {
+    session: user.session,
+    body: { ...fields, username: user.name, userId: user.id },
+  });
+  assert.equal(r.status, 201, JSON.stringify(r.body));
+  return { ...user, scoreId: r.body.objectId };
+}
+
+function serverOutput() {
+  return fs.readdirSync(dataDir).filter((f) => f.startsWith('server.log'))
+    .map((f) => fs.readFileSync(path.join(dataDir, f), 'utf8')).join('');
+}
+
+before(async () => {
+  dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-backend-test-'));
+  const port = await freePort();
+  stack = new Stack({
+    dataDir,
+    pgPort: await freePort(),
+    ports: [port],
+    output: path.join(dataDir, 'server.log'),
+  });
+  await stack.start();
+  base = `http://127.0.0.1:${port}${settings.url.pathname}`;
+  masterKey = fs.readFileSync(stack.cluster.masterKeyFile, 'utf8').trim();
+});
+
+after(async () => {
+  if (stack) await stack.stop();
+  if (dataDir && !process.env.FG_KEEP_TEST_DATA) fs.rmSync(dataDir, { recursive: true, force: true });
+});
+
+describe('start-up', () => {
+  test('health answers ok and the start-up log has no warnings', async () => {
+    const r = await fetch(`${base}/health`);
+    assert.equal(r.status, 200);
+    assert.deepEqual(await r.json(), { status: 'ok' });
+    const startUp = serverOutput().split(/^server: listening on.*$/m);
+    assert.ok(startUp.length > 1, 'the server said where it listens');
+    assert.doesNotMatch(startUp[0], /warn|deprecat/i);
+  });
+
+  test('the secrets are private and the master key never reaches the log', () => {
+    for (const file of ['master.key', 'maintenance.key', 'db.password']) {
+      const mode = fs.statSync(path.join(dataDir, 'secrets', file)).mode & 0o777;
+      assert.equal(mode, 0o600, file);
+    }
+    const logs = fs.readdirSync(stack.cluster.logsDir)
+      .map((f) => fs.readFileSync(path.join(stack.cluster.logsDir, f), 'utf8')).join('');
+    assert.ok(!(serverOutput() + logs).includes(masterKey));
+  });
+
+  test('requests without the game\'s keys are refused', async () => {
+    const cases = [
+      ['no keys', { 'X-Parse-Application-Id': '', 'X-Parse-REST-API-Key': '' }],
+      ['wrong application id', { 'X-Parse-Application-Id': 'x'.repeat(40) }],
+      ['wrong REST key', { 'X-Parse-REST-API-Key': 'x'.repeat(40) }],
+      ['no REST key', { 'X-Parse-REST-API-Key': '' }],
+    ];
+    for (const [name, headers] of cases) {
+      const r = await api('GET', '/classes/Score', { headers });
+      assert.equal(r.status, 403, name);
+      assert.equal(r.body.error, 'unauthorized', name);
+    }
+  });
+
+  test('routes the game does not use need the master key', async () => {
+    const cases = [
+      ['GET', '/classes/_Role'],
+      ['POST', '/classes/Other', {}],
+      ['GET', '/schemas'],
+      ['POST', '/batch', { requests: [] }],
+      ['GET', '/config'],
+      ['POST', '/functions/anything', {}],
+      ['GET', '/classes/_Session'],
+    ];
+    for (const [method, route, body] of cases) {
+      const r = await api(method, route, { body });
+      assert.equal(r.body.code, 119, `${method} ${route}: ${JSON.stringify(r.body)}`);
+    }
+    const schema = await api('GET', '/schemas/Score', { master: true });
+    assert.equal(schema.status, 200);
+  });
+});
+
+describe('accounts', () => {
+  test('sign-up, log-in, a taken name and a wrong password', async () => {
+    const name = `ana-${runId}`;
+    const user = await signup(name, 'secret1');
+    assert.match(user.id, /^[A-Za-z0-9]{10}$/);
+    assert.match(user.session, /^r:/);
+
+    const login = await api('POST', '/login', { body: { username: name, password: 'secret1' } });
+    assert.equal(login.status, 200);
+    assert.equal(login.body.objectId, user.id);
+    assert.equal(login.body.username, name);
+    assert.equal(login.body._hashed_password, undefined);
+
+    const cases = [
+      ['taken name', 'POST', '/users', { username: name, password: 'other' }, 202],
+      ['wrong password', 'POST', '/login', { username: name, password: 'secret2' }, 101],
+      ['unknown name', 'POST', '/login', { username: `nobody-${runId}`, password: 'x' }, 101],
+      ['empty password at sign-up', 'POST', '/users', { username: `empty-${runId}`, password: '' }, 201],
+      ['empty name and password at log-in', 'POST', '/login', { username: '', password: '' }, 200],
+    ];
+    for (const [label, method, route, body, code] of cases) {
+      const r = await api(method, route, { body });
+      assert.equal(r.body.code, code, `${label}: ${JSON.stringify(r.body)}`);
+    }
+  });
+
+  test('nobody lists the accounts', async () => {
+    const user = await signup(`lister-${runId}`);
+    const r = await api('GET', '/users', { session: user.session });
+    assert.equal(r.body.code, 119, JSON.stringify(r.body));
+  });
+});
+
+describe('Score', () => {
+  test('registration creates one Score owned by the account, readable by everyone', async () => {
+    const p = await player(`bo-${runId}`, { progressive: 5.5, totalcredits: 1234567, levelprogress: 0.5, level: 7 });
+    const found = await api('GET', `/classes/Score${where({ userId: p.id })}`);
+    assert.equal(found.status, 200);
+    assert.equal(found.body.results.length, 1);
+    const score = found.body.results[0];
+    assert.equal(score.objectId, p.scoreId);
+    assert.deepEqual(
+      [score.progressive, score.totalcredits, score.levelprogress, score.level, score.username, score.userId],
+      [5.5, 1234567, 0.5, 7, p.name, p.id]);
+    assert.deepEqual(score.ACL, { '*': { read: true }, [p.id]: { write: true } });
+
+    const second = await api('POST', '/classes/Score', { session: p.session, body: { totalcredits: 1 } });
+    assert.equal(second.body.code, 137, 'a second Score for the same account');
+  });
+
+  test('the owner uploads progress; a Score made without a session or for another account is refused', async () => {
+    const p = await player(`cy-${runId}`);
+    const upload = { progressive: 99.99, totalcredits: 5000, levelprogress: 0.75, level: 4 };
+    const put = await api('PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: upload });
+    assert.equal(put.status, 200, JSON.stringify(put.body));
+    const got = await api('GET', `/classes/Score/${p.scoreId}`);
+    assert.deepEqual(
+      [got.body.progressive, got.body.totalcredits, got.body.levelprogress, got.body.level], Object.values(upload));
+
+    const anonymous = await api('POST', '/classes/Score', { body: { totalcredits: 10 } });
+    assert.equal(anonymous.body.code, 101);
+    const other = await signup(`cy2-${runId}`);
+    const forged = await api('POST', '/classes/Score', { session: other.session, body: { totalcredits: 10, userId: p.id } });
+    assert.equal(forged.body.code, 119);
+    const misnamed = await api('POST', '/classes/Score', { session: other.session, body: { username: p.name } });
+    assert.equal(misnamed.body.code, 119);
+  });
+
+  test('another account cannot change a Score, nor can its owner hand it over', async () => {
+    const owner = await player(`di-${runId}`, { totalcredits: 777 });
+    const rival = await player(`ed-${runId}`);
+    const route = `/classes/Score/${owner.scoreId}`;
+
+    const cases = [
+      ['rival, progress', rival.session, { totalcredits: 0 }, 101],
+      ['rival, userId', rival.session, { userId: rival.id }, 101],
+      ['rival, ACL', rival.session, { ACL: { '*': { read: true, write: true } } }, 101],
+      ['no session', undefined, { totalcredits: 0 }, 101],
+      ['owner, userId', owner.session, { userId: rival.id }, 119],
+      ['owner, username', owner.session, { username: 'someone else' }, 119],
+      ['owner, public write', owner.session, { ACL: { '*': { read: true, write: true } } }, 119],
+      ['owner, writer added', owner.session,
+        { ACL: { '*': { read: true }, [owner.id]: { write: true }, [rival.id]: { write: true } } }, 119],
+      ['owner, credits not a number', owner.session, { totalcredits: 'lots' }, 111],
+      ['owner, credits removed', owner.session, { totalcredits: { __op: 'Delete' } }, 111],
+      ['owner, unknown field', owner.session, { cheat: 1 }, 119],
+    ];
+    for (const [label, session, body, code] of cases) {
+      const r = await api('PUT', route, { session, body });
+      assert.equal(r.body.code, code, `${label}: ${JSON.stringify(r.body)}`);
+    }
+    const del = await api('DELETE', route, { session: owner.session });
+    assert.equal(del.body.code, 119, 'delete');
+
+    const got = await api('GET', route);
+    assert.equal(got.body.totalcredits, 777);
+    assert.equal(got.body.userId, owner.id);
+    assert.equal(got.body.username, owner.name);
+    assert.deepEqual(got.body.ACL, { '*': { read: true }, [owner.id]: { write: true } });
+
+    // Sending the unchanged owner fields along is harmless.
+    const same = await api('PUT', route, { session: owner.session, body: { userId: owner.id, totalcredits: 778 } });
+    assert.equal(same.status, 200, JSON.stringify(same.body));
+  });
+});
+
+describe('leaderboard', () => {
+  test('a query without order gives the top 100 of 150 by credits, ties by objectId', async () => {
+    // 150 rows above every other test's credits, three to each value, so that the cut at
+    // 100 falls inside a tie.
+    const rows = Array.from({ length: 150 }, (_, i) => ({
+      totalcredits: 10_000_000 + ((i * 7) % 50) * 1000,
+      level: 1 + (i % 40),
+      progressive: i / 100,
+      levelprogress: 0,
+      username: `lb-${runId}-${i}`,
+      userId: `lb${runId}${i}`,
+    }));
+    for (let i = 0; i < rows.length; i += 50) {
+      const r = await api('POST', '/batch', {
+        master: true,
+        body: { requests: rows.slice(i, i + 50).map((body) => ({ method: 'POST', path: '/parse/classes/Score', body })) },
+      });
+      assert.equal(r.status, 200, JSON.stringify(r.body).slice(0, 300));
+      r.body.forEach((answer, j) => {
+        assert.ok(answer.success, JSON.stringify(answer));
+        rows[i + j].objectId = answer.success.objectId;
+      });
+    }
+    const expected = [...rows]
+      .sort((a, b) => b.totalcredits - a.totalcredits || (a.objectId < b.objectId ? -1 : 1))
+      .slice(0, 100)
+      .map((row) => row.objectId);
+
+    const board = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=100`);
+    assert.equal(board.status, 200);
+    assert.equal(board.body.results.length, 100);
+    assert.deepEqual(board.body.results.map((r) => r.objectId), expected);
+    const first = board.body.results[0];
+    assert.equal(typeof first.username, 'string');
+    assert.equal(typeof first.level, 'number');
+
+    const greedy = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=1000`);
+    assert.equal(greedy.body.results.length, 100, 'limit is capped at 100');
+    const ordered = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=3&order=totalcredits`);
+    assert.ok(ordered.body.results[0].totalcredits < 10_000_000, 'an explicit order is kept');
+  });
+});
+
+describe('Shares', () => {
+  test('anyone may add a share; nobody but the master key reads one', async () => {
+    const user = await signup(`fa-${runId}`);
+    const url = 'https://www.facebook.com/123/posts/456';
+    const withSession = await api('POST', '/classes/Shares', { session: user.session, body: { URL: url } });
+    assert.equal(withSession.status, 201, JSON.stringify(withSession.body));
+    const loggedOut = await api('POST', '/classes/Shares', { body: { URL: url } });
+    assert.equal(loggedOut.status, 201, JSON.stringify(loggedOut.body));
+    const id = loggedOut.body.objectId;
+
+    const denied = [
+      ['find', 'GET', '/classes/Shares', undefined, undefined],
+      ['find with a session', 'GET', '/classes/Shares', undefined, user.session],
+      ['get', 'GET', `/classes/Shares/${id}`, undefined, undefined],
+      ['update', 'PUT', `/classes/Shares/${id}`, { URL: 'https://example.org/' }, user.session],
+      ['delete', 'DELETE', `/classes/Shares/${id}`, undefined, user.session],
+      ['bad address', 'POST', '/classes/Shares', { URL: 'javascript:alert(1)' }, undefined],
+      ['no address', 'POST', '/classes/Shares', {}, undefined],
+      ['extra field', 'POST', '/classes/Shares', { URL: url, note: 'x' }, undefined],
+    ];
+    for (const [label, method, route, body, session] of denied) {
+      const r = await api(method, route, { body, session });
+      assert.ok(r.status >= 400 && [119, 142].includes(r.body.code), `${label}: ${JSON.stringify(r.body)}`);
+    }
+
+    const stored = await api('GET', `/classes/Shares/${id}`, { master: true });
+    assert.equal(stored.body.URL, url);
+    assert.deepEqual(stored.body.ACL, {});
+  });
+});
+
+describe('rate limits', () => {
+  test('log-ins from one client address are limited; the limit follows X-Forwarded-For', async () => {
+    const attempt = (ip) => api('POST', '/login', {
+      body: { username: `nobody-${runId}`, password: 'x' },
+      headers: ip ? { 'X-Forwarded-For': ip } : {},
+    });
+    const codes = [];
+    for (let i = 0; i < 21; i++) codes.push((await attempt('198.51.100.7')).status);
+    assert.deepEqual(codes.slice(0, 20), Array(20).fill(404));
+    assert.equal(codes[20], 429);
+    assert.equal((await attempt('198.51.100.8')).status, 404, 'another client address is not limited');
+    assert.equal((await attempt()).status, 404, 'loopback itself is not counted');
+  });
+});
+
+describe('several instances on one database', () => {
+  test('a second instance serves the same data and keeps the unique index', async () => {
+    const port = await freePort();
+    await stack.addServer(port);
+    const second = `http://127.0.0.1:${port}${settings.url.pathname}`;
+    const p = await player(`gu-${runId}`);
+    const put = await api('PUT', `/classes/Score/${p.scoreId}`, { url: second, session: p.session, body: { totalcredits: 4242 } });
+    assert.equal(put.status, 200, JSON.stringify(put.body));
+    const got = await api('GET', `/classes/Score/${p.scoreId}`);
+    assert.equal(got.body.totalcredits, 4242);
+    const again = await api('POST', '/classes/Score', { url: second, session: p.session, body: {} });
+    assert.equal(again.body.code, 137);
+    const indexes = stack.cluster.psql(`SELECT indexname FROM pg_indexes WHERE tablename = 'Score' ORDER BY 1`, { args: ['-At'] });
+    assert.deepEqual(indexes.trim().split('\n'), ['Score_pkey', 'Score_unique_userId', 'totalcredits_1']);
+  });
+});

@@ -1,0 +1,17 @@
+#include "screens/mainmenu/bonus_amount.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace fg {
+
+std::int64_t bonus_amount(int level, RandomSource& random)
+{
+    if (level < 11)
+        return random.uniform(1000, 5000);
+    // The draw is in whole ints; a level beyond any reachable one must not overflow it.
+    const int capped = std::min(level, std::numeric_limits<int>::max() / 500);
+    return random.uniform(100 * capped, 500 * capped);
+}
+
+} // namespace fg
