@@ -1,11 +1,18 @@
 #include "app/game_app.hpp"
 
+#include "app/stores/file_exists.hpp"
+
 #include "machine/luckyslots.hpp"
 #include "screens/registry/screen_registry.hpp"
 
 namespace fg {
 
-GameApp::GameApp(Engine& engine) : m_engine(engine), m_game(engine), m_lifecycle(m_game) { register_screens(); }
+GameApp::GameApp(Engine& engine) : m_engine(engine), m_game(engine), m_lifecycle(m_game)
+{
+    // The read-only resource directory is the same for every game of the process.
+    set_resource_directory(engine.resource_dir());
+    register_screens();
+}
 
 void GameApp::register_screens()
 {
@@ -27,7 +34,8 @@ nlohmann::json GameApp::machine()
     auto& scenes = m_engine.scenes();
     if (scenes.current_scene_name() != "luckyslots" || !scenes.has_view("luckyslots"))
         return nullptr;
-    return static_cast<LuckySlots*>(scenes.scene("luckyslots"))->describe();
+    auto* machine = dynamic_cast<LuckySlots*>(scenes.scene("luckyslots"));
+    return machine ? machine->describe() : nlohmann::json(nullptr);
 }
 
 std::optional<std::string> GameApp::rig_frames(const std::vector<int>& frames)

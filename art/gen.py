@@ -145,11 +145,6 @@ SKY_DEFS = f"""
 """
 
 
-@picture("demo_backdrop")
-def demo_backdrop():
-    return svg(569, 320, night_sky(569, 320, 7), SKY_DEFS)
-
-
 @picture("background")
 def background():
     w, h = 569, 320
@@ -158,27 +153,6 @@ def background():
     body += (f'<path d="M-20,40 Q{w/2},-30 {w+20},40" fill="none" stroke="url(#gold)" stroke-width="3" opacity="0.5"/>'
              f'<path d="M-20,52 Q{w/2},-18 {w+20},52" fill="none" stroke="{MAGENTA}" stroke-width="1.5" opacity="0.45"/>')
     return svg(w, h, body, SKY_DEFS)
-
-
-def sun_emblem(cx, cy, r):
-    rays = []
-    for i in range(16):
-        a = i*22.5
-        ro = r if i % 2 == 0 else r*0.8
-        rays.append(f'<polygon points="{f(cx)},{f(cy - ro)} {f(cx + r*0.12)},{f(cy - r*0.5)} {f(cx - r*0.12)},{f(cy - r*0.5)}" '
-                    f'transform="rotate({a} {f(cx)} {f(cy)})" fill="url(#gold)" stroke="{GOLD_DARK}" stroke-width="{f(r*0.02)}"/>')
-    return "\n".join([
-        glow(cx, cy, r, "warmglow", 0.7),
-        *rays,
-        f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r*0.52)}" fill="url(#goldball)" stroke="{GOLD_DARK}" stroke-width="{f(r*0.04)}"/>',
-        f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r*0.4)}" fill="url(#magenta)" stroke="{GOLD_LIGHT}" stroke-width="{f(r*0.03)}"/>',
-        star(cx, cy, r*0.33, r*0.14, "url(#gold)", extra=f'stroke="{GOLD_DARK}" stroke-width="{f(r*0.02)}"'),
-    ])
-
-
-@picture("demo_star")
-def demo_star():
-    return svg(96, 96, sun_emblem(48, 48, 47))
 
 
 def pill_button(w, h, face, pressed=False, r=None):
@@ -192,16 +166,6 @@ def pill_button(w, h, face, pressed=False, r=None):
     return "\n".join(parts)
 
 
-@picture("demo_button")
-def demo_button():
-    return svg(160, 48, pill_button(160, 48, "url(#magenta)"))
-
-
-@picture("demo_button_pressed")
-def demo_button_pressed():
-    return svg(160, 48, pill_button(160, 48, "url(#magentadown)", pressed=True))
-
-
 def panel(w, h, r=None, t=None, corners=True):
     r = min(w, h)*0.07 if r is None else r
     t = max(3, min(w, h)*0.025) if t is None else t
@@ -213,11 +177,6 @@ def panel(w, h, r=None, t=None, corners=True):
         for cx, cy in [(t*2.6, t*2.6), (w - t*2.6, t*2.6), (t*2.6, h - t*2.6), (w - t*2.6, h - t*2.6)]:
             parts.append(f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(t*0.8)}" fill="url(#goldball)" stroke="{GOLD_DARK}" stroke-width="0.6"/>')
     return "\n".join(parts)
-
-
-@picture("demo_panel")
-def demo_panel():
-    return svg(400, 240, panel(400, 240))
 
 
 # ---------------------------------------------------------------- symbol sheet

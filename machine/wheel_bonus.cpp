@@ -174,7 +174,7 @@ std::int64_t WheelBonus::wheelaward()
     active.rotation = rest;
     p.wheelrotation = rest;
     const std::int64_t value = reels::wheel_value(reels::segment_of_rotation(rest), p.level);
-    const std::int64_t award = g.stores.upgradetime.doubleremainingtime > 0 ? 2 * value : value;
+    const std::int64_t award = reels::wheel_award(rest, p.level, g.stores.upgradetime.doubleremainingtime > 0);
     m.show_win(m.state().totalwin + award);
     count_in(g, award, 1, value < 400 ? award + 1 : 0, [&g] { g.updatescores(); });
     return award;

@@ -30,4 +30,11 @@ constexpr std::int64_t wheel_value(int segment, int level)
                                           : std::int64_t{multiplier_wheel_values[static_cast<std::size_t>(segment)]} * level;
 }
 
+// The award of a resting rotation: the segment's value, doubled while double payouts run.
+inline std::int64_t wheel_award(double rotation, int level, bool doubled)
+{
+    const std::int64_t value = wheel_value(segment_of_rotation(rotation), level);
+    return doubled ? 2 * value : value;
+}
+
 } // namespace fg::reels

@@ -59,10 +59,12 @@ void SceneManager::goto_scene(const std::string& name, Effect effect, std::int64
         return;
     if (m_overlay_name)
         hide_overlay(false);
-    Loaded& next = load(name);
+    // The scene being left saves its state before the next one's code loads it.
     Loaded* previous = m_current.empty() ? nullptr : &m_loaded.at(m_current);
     if (previous)
         previous->code->hide(Phase::will);
+    Loaded& next = load(name);
+    previous = m_current.empty() ? nullptr : &m_loaded.at(m_current);
     if (!next.view)
         build_view(next, m_stage.scenes());
     next.view->visible = true;

@@ -1,6 +1,7 @@
 #include "screens/mainmenu/main_menu.hpp"
 
 #include "app/stores/comma_value.hpp"
+#include "screens/mainmenu/bonus_rules.hpp"
 #include "screens/mainmenu/progress_upload.hpp"
 
 namespace fg {
@@ -15,7 +16,7 @@ MainMenu::MainMenu(Game& game) : m_game(game), m_reminders(game), m_logo_speed(l
     s.load_fbtimer();
     s.load_playerscores();
     s.load_gamesettings();
-    m_remaining = s.timeremaining.collecttime - m_game.engine.clock().now();
+    m_remaining = seconds_until(s.timeremaining.collecttime, m_game.engine.clock().now());
     m_reminders.load();
 }
 
@@ -101,7 +102,7 @@ void MainMenu::refresh()
         return;
     const PlayerScores& p = m_game.stores.playerscores;
     m_view.credits->set_text(comma_value(p.totalcredits));
-    m_view.levelbar->set_size(level_bar_width * m_game._H * p.levelprogress, m_view.levelbar->height());
+    m_view.levelbar->set_size(level_bar_length(m_game._H, p.levelprogress), m_view.levelbar->height());
 }
 
 void MainMenu::wire_buttons()

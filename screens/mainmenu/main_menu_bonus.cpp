@@ -3,7 +3,7 @@
 #include "app/boosts/countdown_text.hpp"
 #include "app/stores/comma_value.hpp"
 #include "app/stores/file_exists.hpp"
-#include "screens/mainmenu/bonus_amount.hpp"
+#include "screens/mainmenu/bonus_rules.hpp"
 #include "screens/mainmenu/main_menu.hpp"
 #include "screens/mainmenu/share_label.hpp"
 
@@ -22,7 +22,7 @@ void MainMenu::set_bonus_labels_when_built()
     Stores& s = m_game.stores;
     if (fileExists("timeremaining.json", s.documents_directory())) {
         s.load_timeremaining();
-        m_remaining = s.timeremaining.collecttime - m_game.engine.clock().now();
+        m_remaining = seconds_until(s.timeremaining.collecttime, m_game.engine.clock().now());
         set_bonus_labels(m_remaining > 0 ? countdown_text(m_remaining) : "READY!");
     } else {
         // No bonus collected or saved yet: a fresh four hours, written with its leading zero.
@@ -39,7 +39,7 @@ void MainMenu::start_countdown()
 
 void MainMenu::tick()
 {
-    const std::int64_t r = m_game.stores.timeremaining.collecttime - m_game.engine.clock().now();
+    const std::int64_t r = seconds_until(m_game.stores.timeremaining.collecttime, m_game.engine.clock().now());
     set_bonus_labels(countdown_text(r));
     apply_share_label();
     if (r < 1) {
@@ -99,8 +99,9 @@ void MainMenu::spin_logo()
     auto set_speed = [this](double v) { m_logo_speed = v; };
     m_collection_tweens.push_back(
         transitions.add(m_view.logo, {{speed, set_speed, logo_peak_speed}}, {.time = 1000, .on_complete = {}}));
-    m_collection_tweens.push_back(
-        transitions.add(m_view.logo, {{speed, set_speed, logo_rest_speed}}, {.time = 2400, .delay = 1400, .on_complete = {}}));
+    // The slow-down starts from wherever the speed stands 1400 ms after the collection.
+    m_collection_tweens.push_back(transitions.add(m_view.logo, {{speed, set_speed, logo_rest_speed}},
+                                                  {.time = 2400, .delay = 1400, .on_complete = {}}));
     std::erase_if(m_collection_tweens, [](const TransitionHandle& t) { return !t.active(); });
 }
 

@@ -147,7 +147,8 @@ private:
         frame->anchor_x = 0;
         // The bar starts inside the frame's rim; its width follows the level progress.
         auto bar = add(std::make_shared<Image>("images/gold_frame_bar.png",
-                                               w * m_game.stores.playerscores.levelprogress, h * 24 / 30),
+                                               level_bar_length(H, m_game.stores.playerscores.levelprogress),
+                                               h * 24 / 30),
                        level_frame_left() + w * 3 / 114, bar_y());
         bar->anchor_x = 0;
         bar->id = "levelbar";

@@ -38,6 +38,12 @@ inline constexpr double bonus_amount_risen_y = 0.85;
 // The level bar's full width, as a fraction of _H.
 inline constexpr double level_bar_width = 0.36;
 
+// The bar's width for a level progress; a document's stray value draws no bar outside the frame.
+inline double level_bar_length(double H, double levelprogress)
+{
+    return level_bar_width * H * (levelprogress > 0 ? (levelprogress < 1 ? levelprogress : 1) : 0);
+}
+
 // Builds every element into `view` from the records of this moment (credits, level and
 // level progress); the buttons are left without handlers.
 MenuView build_menu_view(Game& game, Group& view);

@@ -47,7 +47,7 @@ TEST_F(SceneManagerTest, GotoRunsThePhasesInOrderAndKeepsCodeApartFromDisplay)
     EXPECT_EQ(take(), (std::vector<std::string>{"menu load", "menu create", "menu show will", "menu show did"}));
     scenes.goto_scene("machine");
     scenes.remove_scene("menu", true); // the menu's display goes, its code stays
-    EXPECT_EQ(take(), (std::vector<std::string>{"machine load", "menu hide will", "machine create",
+    EXPECT_EQ(take(), (std::vector<std::string>{"menu hide will", "machine load", "machine create",
                                                 "machine show will", "menu hide did", "machine show did",
                                                 "menu destroy"}));
     EXPECT_TRUE(scenes.loaded("menu"));

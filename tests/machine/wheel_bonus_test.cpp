@@ -1,6 +1,8 @@
 #include "machine/reels/wheel_segments.hpp"
 #include "tests/machine/machine_fixture.hpp"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace fg {
@@ -14,11 +16,14 @@ TEST(WheelSegments, RestingRotationPicksTheSegment)
     struct Case {
         double rotation;
         int level;
-        std::int64_t value;
+        bool doubled;
+        std::int64_t award;
     };
-    for (const Case& c : {Case{230, 10, 1000}, Case{10, 10, 300}, Case{22.5, 1, 650}, Case{230, 11, 1100},
-                          Case{205, 11, 165}, Case{350, 5, 100}, Case{359.99, 1, 100}})
-        EXPECT_EQ(reels::wheel_value(reels::segment_of_rotation(c.rotation), c.level), c.value) << c.rotation;
+    for (const Case& c : {Case{230, 10, false, 1000}, Case{230, 10, true, 2000}, Case{10, 10, false, 300},
+                          Case{22.5, 1, false, 650}, Case{230, 11, false, 1100}, Case{205, 11, false, 165},
+                          Case{205, 11, true, 330}, Case{350, 5, true, 200}, Case{359.99, 1, false, 100},
+                          Case{0, 1, false, 300}})
+        EXPECT_EQ(reels::wheel_award(c.rotation, c.level, c.doubled), c.award) << c.rotation << " at level " << c.level;
 }
 
 TEST(WheelBonus, ABonusOnLineOneLeadsToThePressAndTheAwardOfTheRestingSegment)
@@ -53,6 +58,75 @@ TEST(WheelBonus, ABonusOnLineOneLeadsToThePressAndTheAwardOfTheRestingSegment)
     EXPECT_EQ(game.text("win"), std::to_string(award));
     game.advance(4100);
     EXPECT_EQ(game.state()["machine"]["state"], "idle");
+}
+
+TEST(WheelBonus, MusicOffKeepsTheWaitAndTheWheelsTickingButNoBellsOrFanfare)
+{
+    const auto dir = temp_dir();
+    std::ofstream(dir / "gamesettings.json") << R"({"SoundFX": true, "GameMusic": false, "Notifications": true})";
+    Harness game{dir};
+    enter_machine(game);
+    spin(game, middle_row(frame::bar1, frame::bar2, frame::bonus));
+    game.advance(2820);
+    game.log();
+    const int bell = game.game().engine.audio().length_ms("sounds/bell.mp3");
+    game.advance(bell + 499);
+    EXPECT_FALSE(game.object("bonusdialog")["visible"]);
+    game.advance(1);
+    EXPECT_TRUE(game.object("bonusdialog")["visible"]);
+    game.ok({{"cmd", "touch"}, {"id", "bonusspin"}, {"phase", "began"}});
+    game.advance(12200 + 4100);
+    std::vector<std::string> played;
+    for (const auto& e : events_of(game.log(), "sound"))
+        played.push_back(e["file"]);
+    EXPECT_EQ(played, (std::vector<std::string>{"sounds/20.mp3"}));
+}
+
+TEST(WheelBonus, ABonusMarkWithAJackpotSizeTotalIsCelebratedAsAJackpotWithoutTheWheel)
+{
+    const auto dir = temp_dir();
+    write_scores(dir, {{"level", 200}, {"totalcredits", 100000}});
+    Harness game{dir};
+    enter_machine(game);
+    game.tap("payline"); // lines 1 and 2: DDs on the middle row, a bonus ending the top row
+    const int d = frame::DDs, x = frame::bar1;
+    spin(game, {x, d, x, x, d, x, frame::bonus, d, x});
+    game.advance(2820);
+    const json m = game.state()["machine"];
+    EXPECT_EQ(m["totalwin"], 200000);
+    EXPECT_EQ(m["bonusmarks"], json({0, 1, 0, 0, 0}));
+    EXPECT_EQ(m["state"], "celebrating");
+    EXPECT_FALSE(game.object("ring")["visible"]);
+}
+
+TEST(WheelBonus, ALevelUpOverlayStillOpenWhenTheDialogShowsIsClosed)
+{
+    const auto dir = temp_dir();
+    write_scores(dir, {{"levelprogress", 0.99}});
+    Harness game{dir};
+    enter_machine(game);
+    spin(game, middle_row(frame::bar1, frame::bar2, frame::bonus));
+    game.advance(2600 + 300);
+    EXPECT_EQ(game.state()["overlay"], "levelup");
+    game.advance(2820 + game.game().engine.audio().length_ms("sounds/bell.mp3") + 500 - 2900);
+    EXPECT_EQ(game.state()["overlay"], nullptr);
+    EXPECT_TRUE(game.object("bonusdialog")["visible"]);
+}
+
+TEST(WheelBonus, TheRestingAngleIsKeptForTheNextEntry)
+{
+    const auto dir = temp_dir();
+    Harness game{dir};
+    enter_machine(game);
+    spin(game, middle_row(frame::bar1, frame::bar2, frame::bonus));
+    game.advance(2820 + game.game().engine.audio().length_ms("sounds/bell.mp3") + 500);
+    game.ok({{"cmd", "touch"}, {"id", "bonusspin"}, {"phase", "began"}});
+    game.advance(12200 + 4200);
+    const double rest = game.records()["playerscores"]["wheelrotation"].get<double>();
+    game.tap("back");
+    game.advance(100);
+    enter_machine(game);
+    EXPECT_NEAR(game.object("wheel")["rotation"].get<double>(), rest > 180 ? rest - 360 : rest, 1e-6);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // The collectable bonus of the main menu: labels, countdown, collection and its limits.
 #include "app/stores/comma_value.hpp"
-#include "screens/mainmenu/bonus_amount.hpp"
+#include "screens/mainmenu/bonus_rules.hpp"
 #include "tests/screens/screens_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace fg {
 namespace {
@@ -183,6 +184,31 @@ TEST(MenuBonusTest, TheAmountGrowsWithTheLevelFromLevel11)
         RangeProbe probe;
         EXPECT_EQ(bonus_amount(c.level, probe), c.lo) << c.level;
         EXPECT_EQ(probe.asked, std::make_pair(c.lo, c.hi)) << c.level;
+    }
+    RangeProbe probe;
+    bonus_amount(std::numeric_limits<int>::max(), probe);
+    EXPECT_GT(probe.asked.first, 0) << "a level from a damaged document does not overflow the draw";
+    EXPECT_GT(probe.asked.second, probe.asked.first);
+}
+
+TEST(MenuBonusTest, ADamagedReadyTimeOrProgressNeitherOverflowsNorDrawsOutsideTheFrame)
+{
+    const struct {
+        json collecttime;
+        bool ready;
+    } cases[] = {{std::numeric_limits<std::int64_t>::min(), true}, {std::numeric_limits<std::int64_t>::max(), false}};
+    for (const auto& c : cases) {
+        const auto dir = temp_dir();
+        write_document(dir, "timeremaining.json", {{"collecttime", c.collecttime}});
+        write_document(dir, "playerscores.json",
+                       {{"progressive", 200000}, {"totalcredits", 2000}, {"levelprogress", c.ready ? 7 : -3},
+                        {"level", 1}});
+        Harness game{dir};
+        game.advance(1000);
+        EXPECT_EQ(game.object("bonus")["enabled"], c.ready) << c.collecttime;
+        EXPECT_EQ(game.text("bonuslabel") == "READY!", c.ready) << c.collecttime;
+        const double H = game.state()["contentHeight"];
+        EXPECT_NEAR(game.object("levelbar")["width"].get<double>(), c.ready ? 0.36 * H : 0, 1e-6);
     }
 }
 
