@@ -1,8 +1,8 @@
 #include "app/lifecycle.hpp"
 
 #include "app/advertising/advertising.hpp"
+#include "app/progress_upload.hpp"
 
-#include <cmath>
 
 namespace fg {
 
@@ -97,7 +97,7 @@ void Lifecycle::settle_credits()
 void Lifecycle::suspend()
 {
     settle_credits();
-    upload_progress();
+    upload_progress(m_game);
     Stores& s = m_game.stores;
     s.save_timeremaining();
     s.save_playerscores();
@@ -115,22 +115,6 @@ void Lifecycle::exit()
     s.save_upgradetime();
     s.save_luckytime();
     s.save_timeremaining();
-}
-
-void Lifecycle::upload_progress()
-{
-    const User& user = m_game.stores.user;
-    if (!user.can_upload())
-        return;
-    const PlayerScores& p = m_game.stores.playerscores;
-    // The cloud copy keeps the jackpot to the cent, a half rounding up.
-    const double progressive = std::floor(p.progressive * 100 + 0.5) / 100;
-    m_game.engine.services().backend->update("Score", *user.scoreId,
-                                             {{"progressive", progressive},
-                                              {"totalcredits", p.totalcredits},
-                                              {"levelprogress", p.levelprogress},
-                                              {"level", p.level}},
-                                             [](const BackendAnswer&) {});
 }
 
 bool Lifecycle::handle_key(const std::string& name, KeyPhase phase)

@@ -2,7 +2,7 @@
 
 #include "app/stores/comma_value.hpp"
 #include "screens/mainmenu/bonus_rules.hpp"
-#include "screens/mainmenu/progress_upload.hpp"
+#include "app/progress_upload.hpp"
 
 namespace fg {
 

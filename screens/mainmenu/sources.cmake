@@ -3,5 +3,4 @@ target_sources(fg_screens PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu_bonus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu_view.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/progress_upload.cpp
 )

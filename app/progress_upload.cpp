@@ -1,4 +1,4 @@
-#include "screens/mainmenu/progress_upload.hpp"
+#include "app/progress_upload.hpp"
 
 #include <cmath>
 
