@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The whole game in a real window, played with real mouse clicks and keys (xdotool): the
+# menu, the machine and a spin, the options with a setting changed, the back button and
+# its interstitial, the achievements, and the exit. F12 writes a screenshot of every screen on the way.
+set -euo pipefail
+game=$1
+dir=$2
+rm -rf "$dir"
+mkdir -p "$dir/data"
+"$game" --data-dir "$dir/data" 2>"$dir/stderr" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+
+wid=""
+for _ in $(seq 1 100); do
+  wid=$(xdotool search --name '^Fennigold$' 2>/dev/null | head -1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "no window appeared"; cat "$dir/stderr"; exit 1; }
+sleep 1
+
+shots=0
+shot() {
+  xdotool key --window "$wid" F12
+  sleep 1.1 # screenshots are named by the second
+  shots=$((shots + 1))
+  local n
+  n=$(ls "$dir/data"/fennigold-*.png 2>/dev/null | wc -l)
+  [ "$n" -ge "$shots" ] || { echo "no screenshot after $1"; cat "$dir/stderr"; exit 1; }
+}
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.6}"; }
+
+shot menu
+click 318 237 3.5          # Play, then the glide down to the reels
+shot machine
+xdotool key --window "$wid" space
+sleep 1
+shot spinning
+sleep 2.5
+click 966 518              # the machine's options
+shot options
+click 500 269              # Bonus Sounds off
+click 1079 32              # close
+grep -q '"GameMusic":false' "$dir/data/gamesettings.json" || { echo "the setting was not saved"; exit 1; }
+click 43 43 1.5            # back to the menu, which shows an interstitial
+shot interstitial
+click 912 126              # the interstitial's close
+shot menu-again
+click 318 467              # Achievements
+shot achievements
+click 1058 53              # close
+xdotool key --window "$wid" Escape
+sleep 0.6
+shot exit-question
+click 710 417              # Yes
+for _ in $(seq 1 50); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then echo "the game did not end after Yes"; exit 1; fi
+wait $pid
+[ -f "$dir/data/playerscores.json" ] || { echo "the exit handler saved nothing"; exit 1; }
+echo "whole game in a window: ok, $shots screenshots in $dir/data"
