@@ -2,33 +2,20 @@
 // celebration's coins in flight, one frame of game time and its drawing per iteration;
 // beside the floor of clearing and copying a frame of that size.
 #include "app/game_app.hpp"
+#include "bench/bench_support.hpp"
 #include "machine/luckyslots.hpp"
 #include "platform/headless/driver.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 namespace {
 
 using nlohmann::json;
 
-fg::EngineOptions options()
-{
-    const auto dir = std::filesystem::temp_directory_path() / "fg-bench-machine";
-    std::filesystem::remove_all(dir);
-    fg::EngineOptions o;
-    o.headless = true;
-    o.documents_dir = dir.string();
-    o.resource_dir = FG_SOURCE_DIR;
-    o.now = 1'700'000'000;
-    o.seed = 1;
-    return o;
-}
-
 void BM_WheelZoomedOutWithCoins(benchmark::State& state)
 {
-    fg::Engine engine(options());
+    fg::Engine engine(fg::bench::headless_options("fg-bench-machine"));
     fg::GameApp app(engine);
     app.launch();
     fg::Driver driver(engine, app);
@@ -51,18 +38,7 @@ void BM_WheelZoomedOutWithCoins(benchmark::State& state)
 }
 BENCHMARK(BM_WheelZoomedOutWithCoins)->Unit(benchmark::kMillisecond)->Iterations(120);
 
-void BM_FloorClearAndCopyFrame(benchmark::State& state)
-{
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    fg::SurfacePtr frame = fg::make_surface(1136, 640);
-    fg::SurfacePtr target = fg::make_surface(1136, 640);
-    for (auto _ : state) {
-        SDL_FillRect(target.get(), nullptr, 0xFF000000u);
-        SDL_BlitSurface(frame.get(), nullptr, target.get(), nullptr);
-    }
-}
-BENCHMARK(BM_FloorClearAndCopyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(fg::bench::floor_clear_and_copy_frame)->Name("BM_FloorClearAndCopyFrame")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,20 +5,8 @@
 set -euo pipefail
 game=$1
 dir=$2
-rm -rf "$dir"
-mkdir -p "$dir/data"
-"$game" --data-dir "$dir/data" 2>"$dir/stderr" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-
-wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --name '^Fennigold$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window appeared"; cat "$dir/stderr"; exit 1; }
-sleep 1
+source "$(dirname "$0")/window_lib.sh"
+start_game
 
 shots=0
 shot() {
@@ -29,8 +17,6 @@ shot() {
   n=$(ls "$dir/data"/fennigold-*.png 2>/dev/null | wc -l)
   [ "$n" -ge "$shots" ] || { echo "no screenshot after $1"; cat "$dir/stderr"; exit 1; }
 }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep "${3:-0.6}"; }
-
 shot menu
 click 318 237 3.5          # Play, then the glide down to the reels
 shot machine
@@ -50,15 +36,5 @@ shot menu-again
 click 318 467              # Achievements
 shot achievements
 click 1058 53              # close
-xdotool key --window "$wid" Escape
-sleep 0.6
-shot exit-question
-click 710 417              # Yes
-for _ in $(seq 1 50); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then echo "the game did not end after Yes"; exit 1; fi
-wait $pid
-[ -f "$dir/data/playerscores.json" ] || { echo "the exit handler saved nothing"; exit 1; }
+exit_with_yes "shot exit-question"
 echo "whole game in a window: ok, $shots screenshots in $dir/data"
