@@ -3,6 +3,10 @@
 // Stops on SIGINT or SIGTERM, and when the supervisor that started it goes away.
 'use strict';
 
+// parse-server makes its first logger when it is loaded, before it reads any option; it
+// would write into ./logs of whatever folder this runs in.
+process.env.PARSE_SERVER_LOGS_FOLDER = process.env.FG_LOGS_FOLDER || 'null';
+
 const { ParseServer } = require('parse-server');
 const Config = require('parse-server/lib/Config');
 

@@ -3,7 +3,7 @@
 // by two parse-server instances on one PostgreSQL. Starts and removes its own cluster.
 //
 //   node bench/bench.js [--rows N] [--players N] [--queries N] [--seconds S] [--concurrency C]
-//                       [--data-dir DIR] [--keep]
+//                       [--instances N] [--data-dir DIR] [--keep]
 'use strict';
 
 const fs = require('node:fs');
@@ -18,7 +18,7 @@ const { Stack } = require('../lib/stack');
 const settings = readSettings(process.env.FG_SETTINGS || path.join(__dirname, '..', '..', 'settings', 'fennigold.json'));
 
 function parseArgs(argv) {
-  const args = { rows: 1_000_000, players: 400, queries: 2000, seconds: 15, concurrency: 64, dataDir: null, keep: false };
+  const args = { rows: 1_000_000, players: 400, queries: 2000, seconds: 15, concurrency: 64, instances: 2, dataDir: null, keep: false };
   for (let i = 0; i < argv.length; i++) {
     const key = argv[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
     if (key === 'keep') { args.keep = true; continue; }
@@ -126,18 +126,19 @@ async function inParallel(items, width, work) {
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   const dataDir = args.dataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-bench-'));
-  const ports = [await freePort(), await freePort()];
+  const ports = [];
+  for (let i = 0; i < args.instances; i++) ports.push(await freePort());
   const stack = new Stack({ dataDir, pgPort: await freePort(), ports, output: path.join(dataDir, 'server.log') });
   const log = (line) => console.log(`bench: ${line}`);
   const started = Date.now();
   try {
     await stack.start();
-    log(`two instances on ports ${ports.join(', ')}, PostgreSQL on ${stack.cluster.port}, data in ${dataDir}`);
+    log(`${ports.length} instances on ports ${ports.join(', ')}, PostgreSQL on ${stack.cluster.port}, data in ${dataDir}`);
 
     // Players with real accounts and sessions, made as the game makes them.
     const players = Array.from({ length: args.players }, (_, i) => ({ name: `bench${i}` }));
     await inParallel(players, 16, async (p, i) => {
-      const port = ports[i % 2];
+      const port = ports[i % ports.length];
       const up = await request(port, 'POST', '/users', { body: { username: p.name, password: `pw${i}` } });
       if (up.status !== 201) throw new Error(`sign-up: ${JSON.stringify(up.body)}`);
       p.session = up.body.sessionToken;
@@ -193,8 +194,8 @@ async function main() {
     log(`leaderboard, ${args.queries} queries one at a time: median ${p50.toFixed(2)} ms, p99 ${p99.toFixed(2)} ms` +
       ` (goal p99 < 25 ms: ${p99 < 25 ? 'met' : 'NOT met'})`);
 
-    // Uploads: every worker keeps sending its next player's progress, alternating between
-    // the two instances as a load balancer would.
+    // Uploads: every worker keeps sending its next player's progress, spread over the
+    // instances in turn as a load balancer would.
     let ok = 0;
     const errors = new Map();
     let sent = 0;
@@ -212,7 +213,7 @@ async function main() {
           level: 1 + Math.floor(random() * 50),
         };
         sent++;
-        const r = await request(ports[sent % 2], 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body });
+        const r = await request(ports[sent % ports.length], 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body });
         if (r.status === 200 && r.body && r.body.updatedAt) ok++;
         else errors.set(`${r.status} ${JSON.stringify(r.body)}`, (errors.get(`${r.status} ${JSON.stringify(r.body)}`) || 0) + 1);
       }
@@ -221,7 +222,7 @@ async function main() {
     const cpu = stack.servers.map((child, i) => cpuSeconds(child.pid) - cpuBefore[i]);
     const rate = ok / elapsed;
     const failed = [...errors.values()].reduce((a, b) => a + b, 0);
-    log(`uploads, ${args.concurrency} clients over ${elapsed.toFixed(1)} s on two instances: ${ok} ok, ${failed} failed, ` +
+    log(`uploads, ${args.concurrency} clients over ${elapsed.toFixed(1)} s on ${ports.length} instances: ${ok} ok, ${failed} failed, ` +
       `${Math.round(rate)} per second (goal >= 1000 with no error: ${rate >= 1000 && failed === 0 ? 'met' : 'NOT met'})`);
     for (const [error, count] of errors) log(`  ${count} x ${error.slice(0, 200)}`);
     log(`  parse-server CPU: ${cpu.map((c) => `${(c / elapsed * 100).toFixed(0)} %`).join(' and ')} of a core, ` +

@@ -114,12 +114,16 @@ class Cluster {
       run(path.join(PG_BIN, 'initdb'),
         ['-D', this.pgDir, '-E', 'UTF8', '--locale=C.UTF-8', '--auth-local=peer', '--auth-host=reject'],
         this.asOwner());
-      // Loopback clients need the application role's password; the socket is only for
-      // the cluster's own OS user (peer), which runs the set-up.
-      fs.writeFileSync(path.join(this.pgDir, 'pg_hba.conf'),
-        'local all all peer\n' +
-        `host ${DB_NAME} ${DB_ROLE} 127.0.0.1/32 scram-sha-256\n`);
     }
+    // The application role signs in with its password, over loopback TCP or over the
+    // socket (whose folder only this process's user and the cluster's can open); every
+    // other role only as the same-named OS user over the socket, which the set-up uses.
+    const hba = path.join(this.pgDir, 'pg_hba.conf');
+    fs.writeFileSync(hba,
+      `local ${DB_NAME} ${DB_ROLE} scram-sha-256\n` +
+      'local all all peer\n' +
+      `host ${DB_NAME} ${DB_ROLE} 127.0.0.1/32 scram-sha-256\n`);
+    fs.chownSync(hba, this.account.uid, this.account.gid);
   }
 
   async start() {

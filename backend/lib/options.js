@@ -5,6 +5,8 @@
 //                               backend.url, backend.applicationId, backend.restApiKey
 //   FG_DATABASE_URI             postgres://ROLE@HOST:PORT/DB (may carry the password itself)
 //   FG_DATABASE_PASSWORD_FILE   the database password, when the URI has none
+//   FG_DATABASE_SOCKET_DIR      reach the database over its Unix socket in this folder
+//                               instead of the URI's host (same machine only)
 //   FG_DB_POOL_SIZE             database connections per instance (default 20)
 //   FG_MASTER_KEY_FILE          the master key (required; the key never sits in the environment)
 //   FG_MAINTENANCE_KEY_FILE     the maintenance key (required)
@@ -45,15 +47,28 @@ function readSecret(variable, env) {
   return value;
 }
 
-function databaseURI(env) {
+// parse-server takes a database URI, whose parser neither decodes a password nor knows
+// socket paths; its adapter, made here, also takes both as plain options. (Required here,
+// not at the top, so that the tools that only read the settings do not load parse-server.)
+function database(env) {
   if (!env.FG_DATABASE_URI) throw new Error('FG_DATABASE_URI is not set');
   const uri = new URL(env.FG_DATABASE_URI);
-  if (!uri.password && env.FG_DATABASE_PASSWORD_FILE) {
-    uri.password = encodeURIComponent(readSecret('FG_DATABASE_PASSWORD_FILE', env));
-  }
   if (!uri.searchParams.has('max')) uri.searchParams.set('max', env.FG_DB_POOL_SIZE || '20');
-  return uri.toString();
+  const connection = {};
+  if (env.FG_DATABASE_PASSWORD_FILE) connection.password = readSecret('FG_DATABASE_PASSWORD_FILE', env);
+  // A host that is a folder means the Unix socket in it.
+  if (env.FG_DATABASE_SOCKET_DIR) connection.host = env.FG_DATABASE_SOCKET_DIR;
+  const { PostgresStorageAdapter } = require('parse-server/lib/Adapters/Storage/Postgres/PostgresStorageAdapter');
+  return {
+    databaseAdapter: new PostgresStorageAdapter({ uri: uri.toString(), databaseOptions: connection }),
+    // With its own database adapter parse-server wants its files adapter named too; the
+    // game stores no files (uploads are off), so one that refuses everything.
+    filesAdapter: noFiles,
+  };
 }
+
+const refuse = () => Promise.reject(new Error('this backend stores no files'));
+const noFiles = { createFile: refuse, deleteFile: refuse, getFileData: refuse, getFileLocation: () => '' };
 
 function trustProxy(value) {
   if (value === undefined || value === '') return 'loopback';
@@ -92,7 +107,7 @@ function buildOptions(env = process.env) {
     masterKeyIps: ['127.0.0.1', '::1'],
     maintenanceKeyIps: ['127.0.0.1', '::1'],
     readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
-    databaseURI: databaseURI(env),
+    ...database(env),
     mountPath,
     host,
     port,

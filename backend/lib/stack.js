@@ -19,6 +19,7 @@ function serverEnv(cluster, port, extra) {
     ...process.env,
     FG_DATABASE_URI: cluster.databaseURI,
     FG_DATABASE_PASSWORD_FILE: cluster.passwordFile,
+    FG_DATABASE_SOCKET_DIR: cluster.socketDir,
     FG_MASTER_KEY_FILE: cluster.masterKeyFile,
     FG_MAINTENANCE_KEY_FILE: cluster.maintenanceKeyFile,
     FG_LOGS_FOLDER: cluster.logsDir,
@@ -37,8 +38,10 @@ function startServer(cluster, port, { output = 'inherit', env = {} } = {}) {
       fd = fs.openSync(output, 'a');
       stdio = ['ignore', fd, fd, 'ipc'];
     }
-    // FG_SERVER_NODE_ARGS: extra node flags for the instances, e.g. --cpu-prof.
-    const nodeArgs = (process.env.FG_SERVER_NODE_ARGS || '').split(' ').filter(Boolean);
+    // A larger young generation: each request makes much short-lived garbage, and fewer
+    // scavenges save about a tenth of the CPU. FG_SERVER_NODE_ARGS adds flags (--cpu-prof).
+    const nodeArgs = ['--max-semi-space-size=64',
+      ...(process.env.FG_SERVER_NODE_ARGS || '').split(' ').filter(Boolean)];
     const child = spawn(process.execPath, [...nodeArgs, SERVER], {
       env: serverEnv(cluster, port, env),
       stdio,

@@ -121,7 +121,7 @@ describe('start-up', () => {
     }
   });
 
-  test('routes the game does not use need the master key', async () => {
+  test('routes and queries the game does not use need the master key', async () => {
     const cases = [
       ['GET', '/classes/_Role'],
       ['POST', '/classes/Other', {}],
@@ -137,6 +137,16 @@ describe('start-up', () => {
     }
     const schema = await api('GET', '/schemas/Score', { master: true });
     assert.equal(schema.status, 200);
+
+    const queries = [
+      ['$regex', `/classes/Score${where({ username: { $regex: '^a' } })}`, 102],
+      ['count', '/classes/Score?count=1&limit=0', 119],
+      ['explain', '/classes/Score?explain=true', 102],
+    ];
+    for (const [label, route, code] of queries) {
+      const r = await api('GET', route);
+      assert.equal(r.body.code, code, `${label}: ${JSON.stringify(r.body)}`);
+    }
   });
 });
 
@@ -336,9 +346,9 @@ describe('rate limits', () => {
 });
 
 describe('several instances on one database', () => {
-  test('a second instance serves the same data and keeps the unique index', async () => {
+  test('a second instance, on TCP with the password as deployed, serves the same data', async () => {
     const port = await freePort();
-    await stack.addServer(port);
+    await stack.addServer(port, { env: { FG_DATABASE_SOCKET_DIR: '' } });
     const second = `http://127.0.0.1:${port}${settings.url.pathname}`;
     const p = await player(`gu-${runId}`);
     const put = await api('PUT', `/classes/Score/${p.scoreId}`, { url: second, session: p.session, body: { totalcredits: 4242 } });
