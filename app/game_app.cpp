@@ -19,6 +19,7 @@ void GameApp::register_screens()
     register_menu_screens(m_game);
     register_shop_screens(m_game);
     register_machine_screens(m_game, m_rig);
+    register_online_screens(m_game);
 }
 
 void GameApp::launch()

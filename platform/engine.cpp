@@ -49,8 +49,11 @@ Engine::Engine(EngineOptions options)
                                        m_options.documents_dir, m_area.width, m_area.height, !m_options.headless))
 {
     m_log.set_ms_source([this] { return static_cast<long long>(m_loop.now()); });
+    // The documents are the player's own: a new folder is private to its owner.
     std::error_code ignored;
-    std::filesystem::create_directories(m_options.documents_dir, ignored);
+    if (std::filesystem::create_directories(m_options.documents_dir, ignored))
+        std::filesystem::permissions(m_options.documents_dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ignored);
 }
 
 Engine::~Engine()

@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fg {
 
@@ -28,16 +31,23 @@ std::optional<std::string> KeyFile::get(const std::string& key) const
     return it->get<std::string>();
 }
 
+// The file holds the push token and the backend session: readable by its owner only,
+// from the moment it is created.
 void KeyFile::set(const std::string& key, const std::string& value)
 {
     auto all = read_all(m_path);
     all[key] = value;
+    const std::string text = all.dump();
     const std::string temp = m_path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << all.dump();
-        if (!out.flush())
-            return;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, 0600);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        return;
     }
     std::error_code ignored;
     std::filesystem::rename(temp, m_path, ignored);

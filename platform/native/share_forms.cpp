@@ -1,6 +1,7 @@
 #include "platform/native/share_forms.hpp"
 
 #include "platform/services/standin_look.hpp"
+#include "platform/services/url_escape.hpp"
 
 #include <SDL.h>
 
@@ -81,11 +82,26 @@ std::shared_ptr<Group> DesktopShareForms::build_form(const std::string& prefix, 
     return card.view;
 }
 
+// A windowed run hands the forms to the desktop: its mail program, its text messages,
+// Twitter's web page for a new tweet. A headless one shows the stand-in panel.
+bool DesktopShareForms::open_on_desktop(const std::string& address)
+{
+    if (!m_windowed)
+        return false;
+    if (SDL_OpenURL(address.c_str()) != 0)
+        m_log.console("share: could not open the desktop's form: " + std::string(SDL_GetError()));
+    return true;
+}
+
 void DesktopShareForms::show_mail(const nlohmann::json& options)
 {
     m_log.record("popup", {{"type", "mail"}, {"options", options}});
     const bool html = options.value("isBodyHtml", false);
     const std::string body = text_of(options, "body");
+    // An address carries no HTML: the mail program gets the body's text.
+    if (open_on_desktop("mailto:?subject=" + url_escape(text_of(options, "subject")) +
+                        "&body=" + url_escape(html ? standin::html_text(body) : body)))
+        return;
     // The form only collects what the player sends; nobody hears whether it went.
     open(build_form("mail", "New Message", {"To: " + recipients(options), "Subject: " + text_of(options, "subject")},
                     html ? standin::html_text(body) : body, [this](bool) { close(); }));
@@ -94,6 +110,8 @@ void DesktopShareForms::show_mail(const nlohmann::json& options)
 void DesktopShareForms::show_sms(const nlohmann::json& options)
 {
     m_log.record("popup", {{"type", "sms"}, {"options", options}});
+    if (open_on_desktop("sms:?body=" + url_escape(text_of(options, "body"))))
+        return;
     open(build_form("sms", "New Text Message", {"To: " + recipients(options)}, text_of(options, "body"),
                     [this](bool) { close(); }));
 }
@@ -111,6 +129,10 @@ void DesktopShareForms::show_social(const nlohmann::json& options, SocialListene
         m_log.console("social: no share dialog for \"" + service + "\"");
         return;
     }
+    // The web page reports nothing back, so the listener hears no result.
+    if (open_on_desktop("https://twitter.com/intent/tweet?text=" + url_escape(text_of(options, "message")) +
+                        "&url=" + url_escape(text_of(options, "url"))))
+        return;
     m_social_listener = std::move(listener);
     std::vector<std::string> header = {"Link: " + text_of(options, "url")};
     if (const std::string image = text_of(options, "image"); !image.empty())

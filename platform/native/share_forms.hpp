@@ -34,9 +34,11 @@ public:
     virtual void open_url(const std::string& url) = 0;
 };
 
-// The desktop forms: panels in the natives layer that show what would be sent, with
-// Send and Cancel. A windowed run opens web addresses in the desktop's browser; a
-// headless one only logs them.
+// The desktop forms. A windowed run hands them to the desktop: the e-mail form opens a
+// "mailto:" address, the text message an "sms:" address, the Twitter dialog Twitter's
+// web page for a new tweet, and web addresses the browser. A headless run shows panels
+// in the natives layer with what would be sent, with Send and Cancel, and only logs
+// web addresses.
 class DesktopShareForms final : public ShareForms {
 public:
     DesktopShareForms(Stage& stage, TextMeasure& measure, OutwardLog& log, StandinSettings settings,
@@ -55,6 +57,8 @@ public:
 private:
     // One form at a time, as on a phone: a new one replaces the open one.
     void open(std::shared_ptr<Group> view);
+    // False when the run has no desktop to hand `address` to.
+    bool open_on_desktop(const std::string& address);
     void close();
     std::shared_ptr<Group> build_form(const std::string& prefix, const std::string& title,
                                       const std::vector<std::string>& header, const std::string& body,

@@ -7,6 +7,9 @@
 #include "platform/services/desktop_notifications.hpp"
 #include "platform/services/desktop_push.hpp"
 #include "platform/services/memory_backend.hpp"
+#include "platform/services/parse_client.hpp"
+#include "platform/services/parse_settings.hpp"
+#include "platform/services/session_token.hpp"
 #include "platform/services/service_events.hpp"
 #include "platform/services/standin_settings.hpp"
 
@@ -35,6 +38,18 @@ std::optional<std::string> Services::deliver(const std::string& service_name, co
     return std::nullopt;
 }
 
+namespace {
+
+std::unique_ptr<BackendClient> make_backend(EventLoop& loop, OutwardLog& log, const nlohmann::json& settings,
+                                            const std::string& documents_dir, const StandinSettings& standins)
+{
+    if (auto parse = ParseSettings::from(settings))
+        return std::make_unique<ParseClient>(loop.queue(), log, std::move(*parse), SessionToken::in(documents_dir));
+    return std::make_unique<MemoryBackend>(loop, log, standins);
+}
+
+} // namespace
+
 Services make_desktop_services(Stage& stage, EventLoop& loop, TextMeasure& measure, OutwardLog& log,
                                const nlohmann::json& settings, std::string documents_dir, double content_width,
                                double content_height, bool windowed)
@@ -52,7 +67,7 @@ Services make_desktop_services(Stage& stage, EventLoop& loop, TextMeasure& measu
         std::make_unique<DesktopFacebook>(stage, loop, measure, log, standins, content_width, content_height);
     services.forms = std::make_unique<DesktopShareForms>(stage, measure, log, standins, content_width,
                                                          content_height, windowed);
-    services.backend = std::make_unique<MemoryBackend>(loop, log, standins);
+    services.backend = make_backend(loop, log, settings, documents_dir, standins);
     return services;
 }
 

@@ -38,8 +38,10 @@ struct Services {
 };
 
 // The desktop's services: stand-ins that show themselves in the stage's natives layer
-// (content units, `content_width` × `content_height`), the in-memory backend, and local
-// notifications kept in `documents_dir`. `settings` are the build settings; their
+// (content units, `content_width` × `content_height`), local notifications kept in
+// `documents_dir`, and the backend: the Parse REST client when the settings' "backend"
+// names a "url" and has "enabled" true (its session kept in the key file of
+// `documents_dir`), the in-memory backend otherwise. `settings` are the build settings; their
 // "standins" object tunes the stand-ins. A `windowed` run may reach the desktop
 // (browser, notification area); a headless one never does. The stage, loop, measure
 // and log must outlive the services.

@@ -24,7 +24,8 @@ public:
     ReturnKey return_key = ReturnKey::done;
     std::function<void()> on_submit;
     std::function<void()> on_edit;
-    std::optional<std::string> shown_text() const override { return m_value; }
+    // What the field shows: a masked entry shows its bullets, never the typed text.
+    std::optional<std::string> shown_text() const override { return m_text->text(); }
     Rect local_bounds() const override { return m_box->local_bounds(); }
 
     void focus();

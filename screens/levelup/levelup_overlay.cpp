@@ -2,7 +2,7 @@
 
 #include "app/stores/comma_value.hpp"
 #include "app/ui/outlined_text.hpp"
-#include "screens/levelup/levelup_sharing.hpp"
+#include "online/sharing/outward_links.hpp"
 #include "screens/levelup/multiplier_notice.hpp"
 
 #include <cmath>
@@ -124,12 +124,12 @@ void LevelUpOverlay::build_buttons(Group& view)
     rate->id = "rateus";
     rate->x = 0.15 * W + w / 2;
     rate->y = 0.5 * H;
-    rate->on_release = [this] { rate_game(m_game.engine); };
+    rate->on_release = [this] { rate_us(m_game); };
 
     m_twitter = share_button(view, "twitter", "images/tw1.png", "images/tw2.png", 0.57);
-    m_twitter->on_release = [this] { tweet_game(m_game.engine); };
+    m_twitter->on_release = [this] { share_on_twitter(m_game); };
     m_facebook = share_button(view, "facebook", "images/fbs1.png", "images/fbs2.png", facebook_y);
-    m_facebook->on_release = [this] { post_game_to_facebook(m_game.engine); };
+    m_facebook->on_release = [this] { share_on_facebook(m_game); };
 }
 
 void LevelUpOverlay::apply_twitter_availability()

@@ -1,4 +1,3 @@
 target_sources(fg_screens PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/levelup_overlay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/levelup_sharing.cpp
 )

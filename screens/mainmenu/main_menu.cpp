@@ -3,6 +3,7 @@
 #include "app/stores/comma_value.hpp"
 #include "screens/mainmenu/bonus_rules.hpp"
 #include "app/progress_upload.hpp"
+#include "online/sharing/menu_share.hpp"
 
 namespace fg {
 
@@ -115,7 +116,13 @@ void MainMenu::wire_buttons()
     m_view.buy->on_release = [this] { open_overlay("shop"); };
     // The daily share for credits hooks in here; the label under the button is kept
     // by the countdown meanwhile.
-    m_view.facebook->on_release = [] {};
+    m_view.facebook->on_release = [this] {
+        // The menu's code lives for the whole run; its display may be gone when the post pays.
+        share_from_menu(m_game, [this] {
+            if (m_game.engine.scenes().has_view("mainmenu"))
+                apply_share_label();
+        });
+    };
 }
 
 void MainMenu::play()

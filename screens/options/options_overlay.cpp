@@ -1,16 +1,15 @@
 #include "screens/options/options_overlay.hpp"
 
 #include "app/stores/file_exists.hpp"
+#include "online/accounts/log_out.hpp"
+#include "online/sharing/invitations.hpp"
+#include "online/sharing/outward_links.hpp"
 #include "screens/options/account_name.hpp"
 #include "screens/reminders/reminders.hpp"
 
 namespace fg {
 
-OptionsOverlay::OptionsOverlay(Game& game) : m_game(game), m_ios(game.engine.platform_name() == "iPhone OS")
-{
-    m_download_link = game.engine.settings().value(
-        m_ios ? "/links/downloadLinkIos"_json_pointer : "/links/downloadLinkOther"_json_pointer, "");
-}
+OptionsOverlay::OptionsOverlay(Game& game) : m_game(game), m_ios(game.engine.platform_name() == "iPhone OS") {}
 
 void OptionsOverlay::create(Group& view)
 {
@@ -38,6 +37,11 @@ void OptionsOverlay::wire()
     };
     if (m_panel.notifications)
         m_panel.notifications->on_change = [this](bool on) { toggle_notifications(on); };
+    m_panel.fb->on_release = [this] { share_on_facebook(m_game); };
+    m_panel.sms->on_release = [this] { send_sms_invitation(m_game); };
+    m_panel.email->on_release = [this] { send_email_invitation(m_game); };
+    if (m_panel.rateus)
+        m_panel.rateus->on_release = [this] { rate_us(m_game); };
     m_panel.register_button->on_release = [this] { open("register"); };
     m_panel.login->on_release = [this] { open_login(); };
     m_panel.logout->on_release = [this] { logout(); };
@@ -78,8 +82,7 @@ void OptionsOverlay::set_account_area()
 
 void OptionsOverlay::logout()
 {
-    m_game.stores.user = {};
-    m_game.stores.save_user();
+    log_out(m_game);
     set_account_area();
 }
 

@@ -28,7 +28,6 @@ private:
     Game& m_game;
     OptionsPanel m_panel;
     bool m_ios;
-    std::string m_download_link;
     std::string m_beneath = "mainmenu";
 };
 

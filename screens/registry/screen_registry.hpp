@@ -11,5 +11,7 @@ void register_menu_screens(Game& game);
 void register_shop_screens(Game& game);
 // luckyslots.
 void register_machine_screens(Game& game, MachineRig& rig);
+// login (also as loginluckyslots), register and highscores.
+void register_online_screens(Game& game);
 
 } // namespace fg

@@ -22,6 +22,10 @@ TEST(KeyFileTest, KeepsValuesAcrossInstancesAndSurvivesAGarbledFile)
     EXPECT_EQ(KeyFile(path).get("device_token"), std::nullopt);
     KeyFile(path).set("device_token", "def");
     EXPECT_EQ(KeyFile(path).get("device_token"), "def");
+    const auto perms = std::filesystem::status(path).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << "the key file holds the session: its owner's only";
     std::filesystem::remove_all(dir);
 }
 

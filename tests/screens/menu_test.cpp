@@ -149,7 +149,10 @@ TEST(MenuTest, HighScoresUploadsTheProgressOfACompleteAccountOnly)
         Harness game{dir};
         game.log();
         game.tap("highscores");
-        const json backend = events_of(game.log(), "backend");
+        json backend = json::array();
+        for (const auto& e : events_of(game.log(), "backend"))
+            if (e["op"] == "update")
+                backend.push_back(e);
         ASSERT_EQ(backend.size(), c.uploads ? 1u : 0u) << c.user.dump();
         if (c.uploads) {
             EXPECT_EQ(backend[0]["op"], "update");

@@ -1,0 +1,41 @@
+// The high scores overlay: the global leaderboard as the service answers it, the
+// player's own credits, and whether the score is submitted, with "Login" and "Register"
+// for a player without an account.
+#pragma once
+#include "app/game.hpp"
+#include "online/leaderboard/leaderboard_rows.hpp"
+#include "platform/scenes/scene.hpp"
+#include "platform/widgets/list_view.hpp"
+
+#include <memory>
+
+namespace fg {
+
+class HighscoresOverlay final : public Scene {
+public:
+    // Each opening reloads the records and asks for the leaderboard.
+    explicit HighscoresOverlay(Game& game);
+    void create(Group& view) override;
+    void show(Phase phase) override;
+
+private:
+    // Where the answer finds the list: it dies with the overlay, and an answer that
+    // comes later is dropped.
+    struct Board {
+        std::weak_ptr<ListView> list;
+    };
+    void request_leaderboard();
+    void reload_user();
+    void build_panel(Group& view);
+    void build_title(Group& view);
+    void build_your_score(Group& view);
+    void build_submission(Group& view);
+    void build_header(Group& view);
+    void build_list(Group& view);
+    static void fill(ListView& list, const std::vector<LeaderboardRow>& rows, TextMeasure& measure, double W);
+
+    Game& m_game;
+    std::shared_ptr<Board> m_board;
+};
+
+} // namespace fg

@@ -1,0 +1,26 @@
+// The texts of the leaderboard's rows, from the Score objects of the service's answer in
+// the order it gives them: at most 100 rows, ranked from 1.
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace fg {
+
+struct LeaderboardRow {
+    std::string rank;
+    std::string user;
+    std::string level;
+    std::string score;
+};
+
+inline constexpr std::size_t leaderboard_size = 100;
+
+// A name longer than 28 bytes shows its first 28 bytes and "...", cut back to the start
+// of a character so that no half of one is drawn; an object without a name shows
+// "undefined".
+std::string leaderboard_name(const nlohmann::json& score);
+std::vector<LeaderboardRow> leaderboard_rows(const nlohmann::json& results);
+
+} // namespace fg

@@ -1,0 +1,252 @@
+// Logging in and registering through the overlays: the messages, the user record, the
+// Score object, and the reconciliation of local and cloud progress.
+#include "online/accounts/log_out.hpp"
+#include "platform/services/session_token.hpp"
+#include "tests/online/online_fixture.hpp"
+
+namespace fg::testing {
+namespace {
+
+void log_in(Harness& game, const std::string& name, const std::string& password,
+            const std::string& overlay = "login")
+{
+    open_overlay(game, overlay);
+    fill_in(game, {{"username", name}, {"password", password}});
+    game.log();
+    game.tap("go");
+    game.advance(100);
+}
+
+void register_account(Harness& game, const std::string& name, const std::string& password,
+                      const std::string& again)
+{
+    open_overlay(game, "register");
+    fill_in(game, {{"username", name}, {"password", password}, {"password2", again}});
+    game.log();
+    game.tap("go");
+    game.advance(100);
+}
+
+json progress(double progressive, long long credits, double levelprogress, int level)
+{
+    return {{"progressive", progressive}, {"totalcredits", credits}, {"levelprogress", levelprogress}, {"level", level}};
+}
+
+TEST(AccountsTest, LogInReconcilesOnTheJackpotAloneInEachCase)
+{
+    const struct {
+        const char* what;
+        json local;
+        json cloud;
+        bool uploads;         // the local four go to the cloud
+        json local_after;     // the four local fields afterwards
+    } cases[] = {
+        {"equal jackpots, whatever the credits", progress(250000, 5000, 0.25, 3), progress(250000, 9000, 0.5, 7), false,
+         progress(250000, 5000, 0.25, 3)},
+        {"local larger", progress(250000.456, 800, 0.1, 2), progress(250000, 99999, 0.9, 30), true,
+         progress(250000.456, 800, 0.1, 2)},
+        {"cloud larger, though the local credits are higher", progress(250000, 900000, 0.3, 20),
+         progress(260000.25, 1234, 0.5, 4), false, progress(260000.25, 1234, 0.5, 4)},
+        {"cloud without a level", progress(250000, 700, 0.2, 5),
+         {{"progressive", 999999}, {"totalcredits", 1}, {"levelprogress", 0.2}}, true, progress(250000, 700, 0.2, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = temp_dir();
+        write_document(dir, "playerscores.json", c.local);
+        Harness game{dir};
+        const std::string id = make_account(game, "ann", "pa55", c.cloud);
+        const std::string score_id = cloud_scores(game, id).at(0).at("objectId");
+
+        log_in(game, "ann", "pa55");
+        const MessageLine line = message_line(game);
+        EXPECT_EQ(line.text, "Login successful");
+        EXPECT_TRUE(line.visible && line.green);
+        const json user = read_document(dir, "user.json");
+        EXPECT_EQ(user, json({{"id", id}, {"name", "ann"}, {"scoreId", score_id}}));
+
+        const json log = game.log();
+        const json updates = events_of(log, "backend", "update");
+        if (c.uploads) {
+            ASSERT_EQ(updates.size(), 1u);
+            EXPECT_EQ(updates[0]["objectId"], score_id);
+            json sent = c.local;
+            sent["progressive"] = std::floor(c.local["progressive"].get<double>() * 100 + 0.5) / 100;
+            EXPECT_EQ(updates[0]["fields"], sent);
+        } else {
+            EXPECT_TRUE(updates.empty()) << updates.dump();
+        }
+        const json p = game.records()["playerscores"];
+        for (const auto& [key, value] : c.local_after.items())
+            EXPECT_EQ(p[key], value) << key;
+        if (c.local_after != c.local) {
+            EXPECT_EQ(read_document(dir, "playerscores.json")["totalcredits"], c.local_after["totalcredits"]);
+            EXPECT_EQ(game.text("credits"), "1,234") << "the menu shows the cloud's credits";
+        }
+    }
+}
+
+TEST(AccountsTest, AFailedLogInSaysSoInRedAndChangesNothing)
+{
+    const auto dir = temp_dir();
+    Harness game{dir};
+    make_account(game, "ann", "pa55", progress(1, 2, 0, 1));
+    log_in(game, "ann", "wrong");
+    const MessageLine line = message_line(game);
+    EXPECT_EQ(line.text, "Invalid Username/Password");
+    EXPECT_TRUE(line.visible);
+    EXPECT_FALSE(line.green);
+    EXPECT_FALSE(game.game().stores.user.logged_in());
+    const json log = game.log();
+    EXPECT_TRUE(events_of(log, "backend", "query").empty());
+    EXPECT_EQ(events_of(log, "backend", "login").size(), 1u);
+    EXPECT_EQ(log.dump().find("wrong"), std::string::npos) << "no password in the log";
+}
+
+TEST(AccountsTest, TheLogInOverlayOverTheMachineBehavesTheSame)
+{
+    Harness game{temp_dir()};
+    const std::string id = make_account(game, "ann", "pa55", std::nullopt);
+    game.tap("play");
+    game.advance(100);
+    log_in(game, "ann", "pa55", "loginluckyslots");
+    EXPECT_EQ(message_line(game).text, "Login successful");
+    // An account whose Score never came into being gets one now.
+    const json created = events_of(game.log(), "backend", "create");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]["fields"]["userId"], id);
+    EXPECT_TRUE(game.game().stores.user.can_upload());
+}
+
+TEST(AccountsTest, RegistrationSendsOnlyMatchingPasswordsAndMakesTheScore)
+{
+    const auto dir = temp_dir();
+    write_document(dir, "playerscores.json", progress(200123.456, 4321, 0.37, 6));
+    Harness game{dir};
+
+    register_account(game, "ann", "one", "two");
+    MessageLine line = message_line(game);
+    EXPECT_EQ(line.text, "Passwords must match");
+    EXPECT_TRUE(line.visible && !line.green);
+    json log = game.log();
+    EXPECT_TRUE(events_of(log, "backend").empty()) << "nothing is sent";
+    EXPECT_EQ(events_of(log, "save").at(0)["document"], "playerscores.json");
+
+    fill_in(game, {{"password", ""}, {"password2", ""}});
+    game.tap("go");
+    game.advance(100);
+    log = game.log();
+    ASSERT_EQ(events_of(log, "backend", "signup").size(), 1u) << "two empty passwords reach the service";
+    EXPECT_EQ(message_line(game).text, "Registration failed");
+
+    fill_in(game, {{"password", "pa55"}, {"password2", "pa55"}});
+    game.tap("go");
+    game.advance(100);
+    line = message_line(game);
+    EXPECT_EQ(line.text, "Registration successful");
+    EXPECT_TRUE(line.green);
+    const User& user = game.game().stores.user;
+    ASSERT_TRUE(user.can_upload());
+    EXPECT_EQ(*user.name, "ann");
+    const json created = events_of(game.log(), "backend", "create");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]["class"], "Score");
+    EXPECT_EQ(created[0]["fields"], json({{"progressive", 200123.46},
+                                          {"totalcredits", 4321},
+                                          {"levelprogress", 0.37},
+                                          {"level", 6},
+                                          {"username", "ann"},
+                                          {"userId", *user.id}}));
+    EXPECT_EQ(cloud_scores(game, *user.id).at(0)["objectId"], *user.scoreId);
+    EXPECT_EQ(read_document(dir, "user.json")["scoreId"], *user.scoreId);
+
+    register_account(game, "ann", "x", "x");
+    EXPECT_EQ(message_line(game).text, "Registration failed") << "a name already taken";
+}
+
+TEST(AccountsTest, AFailedScoreCreationLeavesTheAccountWithoutAScoreId)
+{
+    test::FakeServer server;
+    server.route("POST", "/parse/users", {201, R"({"objectId":"u9","sessionToken":"r:t9"})"});
+    server.route("POST", "/parse/classes/Score", {500, R"({"message":"Internal server error."})"});
+    const auto dir = temp_dir();
+    Harness game{with_server(dir, server.url())};
+    register_account(game, "ann", "pa55", "pa55");
+    ASSERT_TRUE(run_until_answered(game, "create Score"));
+    EXPECT_EQ(message_line(game).text, "Registration successful");
+    EXPECT_EQ(read_document(dir, "user.json"), json({{"id", "u9"}, {"name", "ann"}}));
+    EXPECT_EQ(server.requests()[1].header("x-parse-session-token"), "r:t9") << "the Score is made in the session";
+}
+
+TEST(AccountsTest, AnswersAfterTheOverlayClosedStillCompleteTheLogIn)
+{
+    test::FakeServer server;
+    test::FakeReply slow{200, R"({"objectId":"u1","username":"ann","sessionToken":"r:1"})"};
+    slow.delay_ms = 400;
+    server.route("POST", "/parse/login", slow);
+    server.route("GET", "/parse/classes/Score", {200, R"({"results":[{"objectId":"s1","progressive":1,
+        "totalcredits":5,"levelprogress":0,"level":1}]})"});
+    server.reply({200, R"({"updatedAt":"x"})"});
+    Harness game{with_server(temp_dir(), server.url())};
+    log_in(game, "ann", "pa55");
+    game.tap("close");
+    game.advance(400);
+    ASSERT_EQ(game.state()["overlay"], nullptr);
+    ASSERT_TRUE(run_until(game, [&] { return game.game().stores.user.scoreId.has_value(); }));
+    EXPECT_EQ(game.game().stores.user, (User{"u1", "ann", "s1"}));
+    ASSERT_TRUE(run_until(game, [&] { return server.requests().size() == 3; })) << "the local jackpot is uploaded";
+    EXPECT_EQ(server.requests()[2].method, "PUT");
+}
+
+TEST(AccountsTest, SuspendUploadsOnlyForACompleteUserRecord)
+{
+    const struct {
+        json user;
+        bool uploads;
+    } cases[] = {
+        {json::object(), false},
+        {{{"id", "u1"}, {"name", "ann"}}, false},
+        {{{"name", "ann"}, {"scoreId", "s1"}}, false},
+        {{{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}}, true},
+    };
+    for (const auto& c : cases) {
+        const auto dir = temp_dir();
+        write_document(dir, "user.json", c.user);
+        write_document(dir, "playerscores.json", progress(201234.567, 3000, 0.5, 4));
+        Harness game{dir};
+        game.log();
+        game.system("suspend");
+        const json updates = events_of(game.log(), "backend", "update");
+        ASSERT_EQ(updates.size(), c.uploads ? 1u : 0u) << c.user.dump();
+        if (c.uploads) {
+            EXPECT_EQ(updates[0]["fields"], progress(201234.57, 3000, 0.5, 4));
+        }
+    }
+}
+
+TEST(AccountsTest, TheSessionStaysOutOfTheUserRecordAndLoggingOutForgetsIt)
+{
+    test::FakeServer server;
+    server.route("POST", "/parse/login", {200, R"({"objectId":"u1","username":"ann","sessionToken":"r:secret"})"});
+    server.reply({200, R"({"results":[]})"});
+    const auto dir = temp_dir();
+    Harness game{with_server(dir, server.url())};
+    log_in(game, "ann", "pa55");
+    ASSERT_TRUE(run_until(game, [&] { return message_line(game).visible; }));
+    EXPECT_EQ(SessionToken::in(dir.string()).get(), "r:secret");
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename() == "keyfile.json")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("secret"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(game.log().dump().find("secret"), std::string::npos);
+
+    log_out(game.game());
+    EXPECT_EQ(SessionToken::in(dir.string()).get(), std::nullopt);
+    EXPECT_EQ(read_document(dir, "user.json"), json::object());
+}
+
+} // namespace
+} // namespace fg::testing

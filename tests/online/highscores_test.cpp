@@ -1,0 +1,116 @@
+// The leaderboard: the request, the rows as the service answers them, and the
+// submission state from the user record.
+#include "online/leaderboard/leaderboard_rows.hpp"
+#include "tests/online/online_fixture.hpp"
+
+namespace fg::testing {
+namespace {
+
+const std::string name28 = "abcdefghijklmnopqrstuvwxyz12";
+
+TEST(HighscoresTest, RowsFollowTheAnswerWithTheNameRuleAndCommaScores)
+{
+    json results = json::array({
+        {{"objectId", "a"}, {"username", name28}, {"level", 12}, {"totalcredits", 1234567}},
+        {{"objectId", "b"}, {"username", name28 + "3"}, {"level", 3}, {"totalcredits", 999}},
+        {{"objectId", "c"}, {"level", 7}, {"totalcredits", 5000}},
+        {{"objectId", "d"}, {"username", "zero"}, {"level", 1}, {"totalcredits", 0}},
+    });
+    for (int i = 0; i < 146; ++i)
+        results.push_back({{"objectId", "x" + std::to_string(i)}, {"username", "p"}, {"level", 1}, {"totalcredits", 1}});
+    test::FakeServer server;
+    server.reply({200, json({{"results", results}}).dump()});
+    Harness game{with_server(temp_dir(), server.url())};
+    game.tap("highscores");
+    ASSERT_TRUE(run_until_answered(game, "query Score"));
+    game.advance(50);
+
+    const json objects = game.state()["objects"];
+    const struct {
+        int row;
+        std::string user, level, score;
+    } rows[] = {
+        {1, name28, "12", "1,234,567"},
+        {2, name28 + "...", "3", "999"},
+        {3, "undefined", "7", "5,000"},
+        {4, "zero", "1", "0"},
+    };
+    for (const auto& r : rows) {
+        const std::string n = std::to_string(r.row);
+        EXPECT_EQ(objects["rank" + n]["text"], n);
+        EXPECT_EQ(objects["user" + n]["text"], r.user);
+        EXPECT_EQ(objects["level" + n]["text"], r.level);
+        EXPECT_EQ(objects["score" + n]["text"], r.score);
+        EXPECT_DOUBLE_EQ(objects["user" + n]["y"].get<double>(), objects["score" + n]["y"].get<double>())
+            << "one row";
+    }
+    EXPECT_TRUE(objects.contains("rank100"));
+    EXPECT_FALSE(objects.contains("rank101")) << "at most 100 rows";
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/parse/classes/Score?where=%7B%22totalcredits%22%3A%7B%22%24gte%22%3A0%7D%7D"
+                                  "&limit=100")
+        << "no sort key";
+}
+
+TEST(HighscoresTest, ANameIsCutAtItsTwentyEighthByteButNeverInsideACharacter)
+{
+    const struct {
+        json score;
+        std::string shown;
+    } cases[] = {
+        {{{"username", name28}}, name28},
+        {{{"username", name28 + "3"}}, name28 + "..."},
+        {{{"username", ""}}, ""},
+        {{{"username", nullptr}}, "undefined"},
+        {json::object(), "undefined"},
+        // 27 bytes and a two-byte letter across the 28th byte
+        {{{"username", std::string(27, 'a') + "\xC3\xA9" + "b"}}, std::string(27, 'a') + "..."},
+        {{{"username", std::string(26, 'a') + "\xC3\xA9" + "b"}}, std::string(26, 'a') + "\xC3\xA9" + "..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leaderboard_name(c.score), c.shown) << c.score.dump();
+}
+
+TEST(HighscoresTest, TheSubmissionStateDependsOnTheNameAndIdAlone)
+{
+    const struct {
+        json user;
+        bool submitted;
+    } cases[] = {
+        {nullptr, false},
+        {json::object(), false},
+        {{{"name", "ann"}}, false},
+        {{{"id", "u1"}, {"name", "ann"}}, true},
+        {{{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user.dump());
+        const auto dir = temp_dir();
+        if (!c.user.is_null())
+            write_document(dir, "user.json", c.user);
+        write_document(dir, "playerscores.json",
+                       {{"progressive", 200000}, {"totalcredits", 1234567}, {"levelprogress", 0}, {"level", 2}});
+        Harness game{dir};
+        game.tap("highscores");
+        game.advance(300);
+        const json objects = game.state()["objects"];
+        EXPECT_EQ(objects["yourscore"]["text"], "1,234,567");
+        EXPECT_EQ(objects["submitted"]["visible"], c.submitted);
+        EXPECT_EQ(objects["tosubmit"]["visible"], !c.submitted);
+        for (const char* button : {"login", "register"}) {
+            EXPECT_EQ(objects[button]["visible"], !c.submitted);
+            EXPECT_EQ(objects[button]["enabled"], !c.submitted);
+        }
+        if (!c.submitted) {
+            game.tap("register");
+            game.advance(300);
+            EXPECT_EQ(game.state()["overlay"], "register") << "it replaces the high scores";
+        }
+    }
+}
+
+} // namespace
+} // namespace fg::testing
