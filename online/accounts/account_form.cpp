@@ -1,5 +1,6 @@
 #include "online/accounts/account_form.hpp"
 
+#include "app/ui/close_button.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -82,16 +83,8 @@ std::shared_ptr<Button> build_go(Game& game, Group& view, double y)
 
 std::shared_ptr<Button> build_close(Game& game, Group& view, double top)
 {
-    const double W = game._W;
-    const double side = 40 * W / 535;
-    Button::Look look;
-    look.picture = "images/close.png";
-    look.pressed_picture = "images/close_press.png";
-    auto close = view.insert(std::make_shared<Button>(game.engine.text_measure(), side, side, look));
-    close->id = "close";
-    close->x = (0.5 + panel_width / 2) * W - side / 4;
-    close->y = top + side / 4;
-    return close;
+    const double W = game._W, side = close_button_side(game);
+    return make_close_button(game, view, (0.5 + panel_width / 2) * W - side / 4, top + side / 4);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "online/leaderboard/highscores_overlay.hpp"
 
+#include "app/ui/close_button.hpp"
 #include "app/stores/comma_value.hpp"
 #include "app/stores/file_exists.hpp"
 #include "platform/display/image.hpp"
@@ -118,14 +119,8 @@ void HighscoresOverlay::build_title(Group& view)
         icon->x = x;
         icon->y = y;
     }
-    const double side = 40 * W / 535;
-    Button::Look look;
-    look.picture = "images/close.png";
-    look.pressed_picture = "images/close_press.png";
-    auto close = view.insert(std::make_shared<Button>(m_game.engine.text_measure(), side, side, look));
-    close->id = "close";
-    close->x = 0.95 * W - side / 4;
-    close->y = 0.05 * H + side / 4;
+    const double side = close_button_side(m_game);
+    auto close = make_close_button(m_game, view, 0.95 * W - side / 4, 0.05 * H + side / 4);
     close->on_release = [this] { m_game.engine.scenes().hide_overlay(); };
 }
 

@@ -110,12 +110,12 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixel_size)
     return m_fonts[key] = f;
 }
 
-Point FontLibrary::measure(const std::string& text, const FontSpec& spec)
+Point FontLibrary::measure(const std::string& text, const FontSpec& request)
 {
     const double scale = std::max(0.25, m_content_scale);
-    TTF_Font* f = font(spec.name, static_cast<int>(std::lround(spec.size * scale)));
+    TTF_Font* f = font(request.name, static_cast<int>(std::lround(request.size * scale)));
     if (!f)
-        return {spec.size * 0.55 * double(text.size()), spec.size * 1.2};
+        return {request.size * 0.55 * double(text.size()), request.size * 1.2};
     int w = 0, h = 0;
     TTF_SizeUTF8(f, text.empty() ? " " : text.c_str(), &w, &h);
     if (text.empty())
@@ -123,17 +123,17 @@ Point FontLibrary::measure(const std::string& text, const FontSpec& spec)
     return {w / scale, h / scale};
 }
 
-const Picture* FontLibrary::picture(const std::string& text, const FontSpec& spec, const Fill& fill,
+const Picture* FontLibrary::picture(const std::string& text, const FontSpec& request, const Fill& fill,
                                     double pixel_scale)
 {
-    const int pixel_size = std::max(1, static_cast<int>(std::lround(spec.size * pixel_scale)));
+    const int pixel_size = std::max(1, static_cast<int>(std::lround(request.size * pixel_scale)));
     const Color bottom = fill.bottom.value_or(fill.top);
-    const TextKey key{text,         spec.name,    pixel_size, fill.top.r, fill.top.g, fill.top.b, fill.top.a,
+    const TextKey key{text,         request.name,    pixel_size, fill.top.r, fill.top.g, fill.top.b, fill.top.a,
                       bottom.r,     bottom.g,     bottom.b,   bottom.a,   fill.bottom.has_value()};
     auto it = m_texts.find(key);
     if (it != m_texts.end())
         return &it->second;
-    TTF_Font* f = font(spec.name, pixel_size);
+    TTF_Font* f = font(request.name, pixel_size);
     if (!f)
         return nullptr;
     SurfacePtr rendered(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -145,7 +145,7 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& spe
         m_texts.clear(); // countdowns and counters make new texts all the time
     Picture entry;
     entry.surface = std::move(surface);
-    entry.pixel_scale = pixel_size / spec.size;
+    entry.pixel_scale = pixel_size / request.size;
     return &m_texts.emplace(key, std::move(entry)).first->second;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/achievements/achievements_overlay.hpp"
 
+#include "app/ui/close_button.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "platform/widgets/button.hpp"
@@ -127,14 +128,8 @@ void AchievementsOverlay::build_header(Group& view)
 void AchievementsOverlay::build_close(Group& view)
 {
     const double W = m_game._W, H = m_game._H;
-    const double side = 40 * W / 535;
-    Button::Look look;
-    look.picture = "images/close.png";
-    look.pressed_picture = "images/close_press.png";
-    auto close = view.insert(std::make_shared<Button>(m_game.engine.text_measure(), side, side, look));
-    close->id = "close";
-    close->x = 0.95 * W - side / 4;
-    close->y = 0.05 * H + side / 4;
+    const double side = close_button_side(m_game);
+    auto close = make_close_button(m_game, view, 0.95 * W - side / 4, 0.05 * H + side / 4);
     close->on_release = [this] { m_game.engine.scenes().hide_overlay(); };
 }
 

@@ -1,5 +1,6 @@
 #include "screens/levelup/levelup_overlay.hpp"
 
+#include "app/ui/close_button.hpp"
 #include "app/stores/comma_value.hpp"
 #include "app/ui/outlined_text.hpp"
 #include "online/sharing/outward_links.hpp"
@@ -58,14 +59,8 @@ void LevelUpOverlay::build_numbers(Group& view)
     number.fill->id = "levelnumber";
     view.insert(number.group);
 
-    const double side = 40 * W / 535;
-    Button::Look look;
-    look.picture = "images/close.png";
-    look.pressed_picture = "images/close_press.png";
-    auto close = view.insert(std::make_shared<Button>(measure, side, side, look));
-    close->id = "close";
-    close->x = 0.9 * W - side / 4;
-    close->y = 0.1 * H + side / 4;
+    const double side = close_button_side(m_game);
+    auto close = make_close_button(m_game, view, 0.9 * W - side / 4, 0.1 * H + side / 4);
     close->on_release = [this] { m_game.engine.scenes().hide_overlay(); };
 
     const double heading_w = 0.3 * W, heading_h = heading_w * 44 / 160;

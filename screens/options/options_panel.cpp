@@ -1,5 +1,6 @@
 #include "screens/options/options_panel.hpp"
 
+#include "app/ui/close_button.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -68,13 +69,7 @@ void build_info_panel(Game& game, Group& view, OptionsPanel& p)
                            "across multiple devices and submit your score", "to the global leaderboards."};
     for (int i = 0; i < 4; ++i)
         text(game, *p.infopanel, lines[i], 0.032 * W, W / 2, H / 2 - 0.12 * H + i * 0.08 * H);
-    Button::Look look;
-    look.picture = "images/close.png";
-    look.pressed_picture = "images/close_press.png";
-    p.infoclose = p.infopanel->insert(std::make_shared<Button>(game.engine.text_measure(), 0.06 * W, 0.06 * W, look));
-    p.infoclose->id = "infoclose";
-    p.infoclose->x = W / 2 + 0.36 * W;
-    p.infoclose->y = H / 2 - 0.23 * H;
+    p.infoclose = make_close_button(game, *p.infopanel, W / 2 + 0.36 * W, H / 2 - 0.23 * H, 0.06 * W, "infoclose");
     p.infopanel->visible = false;
 }
 
@@ -126,13 +121,7 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     p.logout = pill(game, view, "logout", "Logout", 0.2 * W, 0.11 * H, 0.5 * W, 0.77 * H, magenta);
     p.info = pill(game, view, "info", "i", 0.08 * H, 0.08 * H, 0.86 * W, 0.8 * H, violet);
 
-    Button::Look look;
-    look.picture = "images/close.png";
-    look.pressed_picture = "images/close_press.png";
-    p.close = view.insert(std::make_shared<Button>(game.engine.text_measure(), 40.0 / 535 * W, 40.0 / 535 * W, look));
-    p.close->id = "close";
-    p.close->x = W / 2 + 0.45 * W;
-    p.close->y = H / 2 - 0.45 * H;
+    p.close = make_close_button(game, view, W / 2 + 0.45 * W, H / 2 - 0.45 * H);
     build_info_panel(game, view, p);
     return p;
 }
