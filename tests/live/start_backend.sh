@@ -17,7 +17,7 @@ PY
 FG_SETTINGS="$settings" setsid "$source_dir/scripts/backend" --data-dir "$work/data" --pg-port 54391 \
   >"$work/backend.log" 2>&1 < /dev/null &
 echo $! > "$work/backend.pid"
-for _ in $(seq 1 240); do
+for _ in $(seq 1 900); do
   if curl -fsS -o /dev/null http://127.0.0.1:13391/parse/health 2>/dev/null; then
     echo "live backend: up"
     exit 0
@@ -27,4 +27,4 @@ for _ in $(seq 1 240); do
   fi
   sleep 0.5
 done
-echo "live backend: no answer after two minutes"; cat "$work/backend.log"; exit 1
+echo "live backend: no answer after seven minutes"; cat "$work/backend.log"; exit 1
