@@ -1,7 +1,7 @@
 #include "online/accounts/score_creation.hpp"
 
 #include "online/accounts/account_answers.hpp"
-#include "online/contract/score_fields.hpp"
+#include "app/score_fields.hpp"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #include "online/contract/reconcile.hpp"
 
 #include "app/progress_upload.hpp"
-#include "online/contract/score_fields.hpp"
+#include "app/score_fields.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "online/contract/score_fields.hpp"
+#include "app/score_fields.hpp"
 
 #include <cmath>
 
