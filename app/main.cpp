@@ -5,7 +5,6 @@
 #include "platform/sdl/window_loop.hpp"
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -22,13 +21,16 @@ bool display_available()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string executable_dir = std::filesystem::absolute(argv[0]).parent_path().string();
     fg::LaunchOptions launch;
     try {
-        launch = fg::parse_options(args, executable_dir);
+        launch = fg::parse_options(args, fg::executable_dir(argv[0]));
     } catch (const std::invalid_argument& e) {
         std::cerr << "fennigold: " << e.what() << '\n' << fg::usage();
         return 2;
+    }
+    if (launch.help || launch.version) {
+        std::cout << (launch.help ? fg::usage() : fg::version());
+        return 0;
     }
     if (!launch.engine.headless && !display_available()) {
         std::cerr << "fennigold: no display found (DISPLAY is not set); run it headless: "

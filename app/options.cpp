@@ -13,11 +13,29 @@ namespace fg {
 
 namespace fs = std::filesystem;
 
+#ifndef FG_VERSION
+#define FG_VERSION "0"
+#endif
+
 const char* usage()
 {
     return "usage: fennigold [--headless] [--driver] [--data-dir DIR] [--now EPOCH] [--seed N]\n"
-           "                 [--platform NAME] [--size WxH] [--settings FILE]\n";
+           "                 [--platform NAME] [--size WxH] [--settings FILE]\n"
+           "       fennigold --help | --version\n"
+           "\n"
+           "  --headless         no window: draw offscreen, silent audio, virtual time\n"
+           "  --driver           read JSON commands on stdin, answer JSON lines on stdout\n"
+           "  --data-dir DIR     the documents folder (default $XDG_DATA_HOME/fennigold)\n"
+           "  --now EPOCH        the wall clock at start, in seconds (headless only)\n"
+           "  --seed N           seed of the random source\n"
+           "  --platform NAME    the platform name the game sees\n"
+           "  --size WxH         the display in pixels, landscape (default 1136x640)\n"
+           "  --settings FILE    build settings as JSON (default: the shipped settings)\n"
+           "  --help             print this and end\n"
+           "  --version          print the version and end\n";
 }
+
+const char* version() { return "fennigold " FG_VERSION "\n"; }
 
 std::string default_documents_dir()
 {
@@ -29,11 +47,21 @@ std::string default_documents_dir()
 
 std::string find_resource_dir(const std::string& executable_dir)
 {
-    for (const fs::path& candidate : {fs::path(executable_dir), fs::path(executable_dir).parent_path(),
+    const fs::path here(executable_dir);
+    for (const fs::path& candidate : {here, here.parent_path(), here.parent_path() / "share" / "fennigold",
                                       fs::path(FG_SOURCE_DIR)})
         if (fs::is_directory(candidate / "images") && fs::is_directory(candidate / "sounds"))
             return candidate.string();
     return FG_SOURCE_DIR;
+}
+
+std::string executable_dir(const char* argv0)
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error && self.is_absolute())
+        return self.parent_path().string();
+    return fs::absolute(argv0 ? argv0 : ".").parent_path().string();
 }
 
 namespace {
@@ -91,6 +119,14 @@ LaunchOptions parse_options(const std::vector<std::string>& args, const std::str
                 throw std::invalid_argument(a + " needs a value");
             return args[++i];
         };
+        if (a == "--help" || a == "-h") {
+            launch.help = true;
+            return launch;
+        }
+        if (a == "--version") {
+            launch.version = true;
+            return launch;
+        }
         if (a == "--headless")
             e.headless = true;
         else if (a == "--driver")

@@ -10,14 +10,23 @@ namespace fg {
 struct LaunchOptions {
     EngineOptions engine;
     bool driver = false;
+    // --help or --version: print and end, nothing else is read.
+    bool help = false;
+    bool version = false;
 };
 
 // Throws std::invalid_argument with a message that names the bad option.
 LaunchOptions parse_options(const std::vector<std::string>& args, const std::string& executable_dir);
 // The user's data directory for the game: $XDG_DATA_HOME/fennigold or ~/.local/share/fennigold.
 std::string default_documents_dir();
-// Where images/ and sounds/ live: beside the executable's folder or in the source tree.
+// Where images/ and sounds/ live: beside the executable, in its parent folder (a build
+// folder inside the source tree), in PREFIX/share/fennigold for an executable in
+// PREFIX/bin, or else in the source tree.
 std::string find_resource_dir(const std::string& executable_dir);
+// The folder of the running executable, whatever the working directory and however it
+// was started (by path or from PATH).
+std::string executable_dir(const char* argv0);
 const char* usage();
+const char* version();
 
 } // namespace fg

@@ -14,9 +14,17 @@ printf '%s\n' "$out" | sed -n 1p | grep -q '"scene":"mainmenu"' || { echo "no st
 printf '%s\n' "$out" | sed -n 3p | grep -q '"ok":false' || { echo "bogus command accepted"; exit 1; }
 [ "$(head -c 8 "$dir/shot.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || { echo "no PNG"; exit 1; }
 printf '%s\n' "$out" | sed -n 5p | grep -q '"document":"upgradetime.json"' || { echo "no save logged"; exit 1; }
-# Bad options get one clear line and exit code 2.
-if "$game" --headless --size banana 2>"$dir/err"; then echo "bad option accepted"; exit 1; fi
-grep -q -- "--size" "$dir/err"
+# Bad options get one clear line and the usage, and exit code 2.
+for bad in "--size banana" "--bogus" "--seed"; do
+  set +e; "$game" --headless $bad >/dev/null 2>"$dir/err"; code=$?; set -e
+  [ "$code" -eq 2 ] || { echo "$bad: exit code $code, not 2"; exit 1; }
+  grep -q -- "${bad%% *}" "$dir/err" && grep -q "^usage: fennigold" "$dir/err" || { echo "$bad:"; cat "$dir/err"; exit 1; }
+done
+# --help and --version print on stdout and end with 0, before anything else is read.
+"$game" --help --size banana >"$dir/out" 2>"$dir/err" || { echo "--help failed"; exit 1; }
+grep -q "^usage: fennigold" "$dir/out" && grep -q -- "--version" "$dir/out" && [ ! -s "$dir/err" ] || { echo "no usage"; exit 1; }
+"$game" --version >"$dir/out" || { echo "--version failed"; exit 1; }
+grep -Eq '^fennigold [0-9]+\.[0-9]+\.[0-9]+$' "$dir/out" || { echo "no version:"; cat "$dir/out"; exit 1; }
 # Without a display the windowed game says how to run headless.
 if DISPLAY= WAYLAND_DISPLAY= "$game" 2>"$dir/err"; then echo "windowed run without display"; exit 1; fi
 grep -q -- "--headless" "$dir/err"
