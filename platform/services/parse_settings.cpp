@@ -60,6 +60,8 @@ std::optional<ParseSettings> ParseSettings::from(const nlohmann::json& settings)
 
 std::optional<std::string> ParseSettings::address_problem() const
 {
+    if (url.empty())
+        return "no backend is enabled in the settings";
     if (!std::all_of(url.begin(), url.end(), [](char c) { return c > 0x20 && c < 0x7f; }))
         return "the backend address holds spaces or control characters";
     if (starts_with(url, "https://") && !host_of(url).empty())

@@ -17,7 +17,7 @@ struct ParseSettings {
     long request_timeout_ms = 15000;
 
     // The REST client's settings when the build names an address and enables it;
-    // nothing otherwise, and the desktop keeps its in-memory backend.
+    // nothing otherwise. Default settings name no address: nothing may be sent.
     static std::optional<ParseSettings> from(const nlohmann::json& settings);
     // Why requests must not go to this address, or nothing. Passwords and session tokens
     // travel in the clear over plain http, so it is allowed only to this machine.

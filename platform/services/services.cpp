@@ -6,7 +6,6 @@
 #include "platform/services/desktop_interstitials.hpp"
 #include "platform/services/desktop_notifications.hpp"
 #include "platform/services/desktop_push.hpp"
-#include "platform/services/memory_backend.hpp"
 #include "platform/services/parse_client.hpp"
 #include "platform/services/parse_settings.hpp"
 #include "platform/services/session_token.hpp"
@@ -41,11 +40,10 @@ std::optional<std::string> Services::deliver(const std::string& service_name, co
 namespace {
 
 std::unique_ptr<BackendClient> make_backend(EventLoop& loop, OutwardLog& log, const nlohmann::json& settings,
-                                            const std::string& documents_dir, const StandinSettings& standins)
+                                            const std::string& documents_dir)
 {
-    if (auto parse = ParseSettings::from(settings))
-        return std::make_unique<ParseClient>(loop.queue(), log, std::move(*parse), SessionToken::in(documents_dir));
-    return std::make_unique<MemoryBackend>(loop, log, standins);
+    return std::make_unique<ParseClient>(loop.queue(), log, ParseSettings::from(settings).value_or(ParseSettings{}),
+                                         SessionToken::in(documents_dir));
 }
 
 } // namespace
@@ -67,7 +65,7 @@ Services make_desktop_services(Stage& stage, EventLoop& loop, TextMeasure& measu
         std::make_unique<DesktopFacebook>(stage, loop, measure, log, standins, content_width, content_height);
     services.forms = std::make_unique<DesktopShareForms>(stage, measure, log, standins, content_width,
                                                          content_height, windowed);
-    services.backend = make_backend(loop, log, settings, documents_dir, standins);
+    services.backend = make_backend(loop, log, settings, documents_dir);
     return services;
 }
 

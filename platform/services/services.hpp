@@ -39,9 +39,10 @@ struct Services {
 
 // The desktop's services: stand-ins that show themselves in the stage's natives layer
 // (content units, `content_width` × `content_height`), local notifications kept in
-// `documents_dir`, and the backend: the Parse REST client when the settings' "backend"
-// names a "url" and has "enabled" true (its session kept in the key file of
-// `documents_dir`), the in-memory backend otherwise. `settings` are the build settings; their
+// `documents_dir`, and the backend: the Parse REST client (its session kept in the key
+// file of `documents_dir`), which sends nothing and answers every call as a failed
+// connection unless the settings' "backend" names a "url" and has "enabled" true; the
+// game then plays on without accounts. `settings` are the build settings; their
 // "standins" object tunes the stand-ins. A `windowed` run may reach the desktop
 // (browser, notification area); a headless one never does. The stage, loop, measure
 // and log must outlive the services.

@@ -10,7 +10,7 @@ namespace fg {
 
 struct StandinSettings {
     // Services that fail every request ("iads", "admob", "vungle", "chartboost",
-    // "facebook", "twitter", "pushbots", "backend"), so that the game's fallbacks show.
+    // "facebook", "twitter", "pushbots"), so that the game's fallbacks show.
     std::set<std::string> failing;
     // Length of the rewarded "video".
     double video_seconds = 5;

@@ -3,11 +3,12 @@
 # and end of input ends the process with exit code 0.
 set -euo pipefail
 game=$1
+settings=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 out=$(printf '%s\n' '{"cmd":"state"}' '{"cmd":"advance","ms":1000}' '{"cmd":"bogus"}' \
         "{\"cmd\":\"screenshot\",\"path\":\"$dir/shot.png\"}" '{"cmd":"log"}' |
-      "$game" --headless --driver --data-dir "$dir/data" --now 1700000000 --seed 3)
+      "$game" --headless --driver --data-dir "$dir/data" --now 1700000000 --seed 3 --settings "$settings")
 lines=$(printf '%s\n' "$out" | wc -l)
 [ "$lines" -eq 5 ] || { echo "expected 5 reply lines, got $lines"; printf '%s\n' "$out"; exit 1; }
 printf '%s\n' "$out" | sed -n 1p | grep -q '"scene":"mainmenu"' || { echo "no state"; exit 1; }

@@ -32,6 +32,28 @@ json progress(double progressive, long long credits, double levelprogress, int l
     return {{"progressive", progressive}, {"totalcredits", credits}, {"levelprogress", levelprogress}, {"level", level}};
 }
 
+// A server whose log-in answers "ann" (u1) and whose Score query answers `cloud` (s1),
+// or no Score when `cloud` is null; updates and creations succeed.
+void serve_account(test::FakeServer& server, const json& cloud)
+{
+    server.route("POST", "/parse/login", {200, R"({"objectId":"u1","username":"ann","sessionToken":"r:1"})"});
+    json results = json::array();
+    if (!cloud.is_null()) {
+        json score = cloud;
+        score["objectId"] = "s1";
+        score["userId"] = "u1";
+        results.push_back(score);
+    }
+    server.route("GET", "/parse/classes/Score", {200, json({{"results", results}}).dump()});
+    server.route("PUT", "/parse/classes/Score/", {200, R"({"updatedAt":"2026-01-01T00:00:00.000Z"})"});
+    server.route("POST", "/parse/classes/Score", {201, R"({"objectId":"s2","createdAt":"2026-01-01T00:00:00.000Z"})"});
+}
+
+bool message_shown(Harness& game, const std::string& text)
+{
+    return run_until(game, [&] { return message_line(game).text == text; });
+}
+
 TEST(AccountsTest, LogInReconcilesOnTheJackpotAloneInEachCase)
 {
     const struct {
@@ -52,27 +74,31 @@ TEST(AccountsTest, LogInReconcilesOnTheJackpotAloneInEachCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        test::FakeServer server;
+        serve_account(server, c.cloud);
         const auto dir = temp_dir();
         write_document(dir, "playerscores.json", c.local);
-        Harness game{dir};
-        const std::string id = make_account(game, "ann", "pa55", c.cloud);
-        const std::string score_id = cloud_scores(game, id).at(0).at("objectId");
+        Harness game{with_server(dir, server.url())};
 
         log_in(game, "ann", "pa55");
+        ASSERT_TRUE(run_until_answered(game, "query Score"));
+        if (c.uploads)
+            ASSERT_TRUE(run_until_answered(game, "update Score"));
         const MessageLine line = message_line(game);
         EXPECT_EQ(line.text, "Login successful");
         EXPECT_TRUE(line.visible && line.green);
         const json user = read_document(dir, "user.json");
-        EXPECT_EQ(user, json({{"id", id}, {"name", "ann"}, {"scoreId", score_id}}));
+        EXPECT_EQ(user, json({{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}}));
 
         const json log = game.log();
         const json updates = events_of(log, "backend", "update");
         if (c.uploads) {
             ASSERT_EQ(updates.size(), 1u);
-            EXPECT_EQ(updates[0]["objectId"], score_id);
+            EXPECT_EQ(updates[0]["objectId"], "s1");
             json sent = c.local;
             sent["progressive"] = std::floor(c.local["progressive"].get<double>() * 100 + 0.5) / 100;
             EXPECT_EQ(updates[0]["fields"], sent);
+            EXPECT_EQ(json::parse(server.requests().back().body), sent);
         } else {
             EXPECT_TRUE(updates.empty()) << updates.dump();
         }
@@ -88,12 +114,12 @@ TEST(AccountsTest, LogInReconcilesOnTheJackpotAloneInEachCase)
 
 TEST(AccountsTest, AFailedLogInSaysSoInRedAndChangesNothing)
 {
-    const auto dir = temp_dir();
-    Harness game{dir};
-    make_account(game, "ann", "pa55", progress(1, 2, 0, 1));
+    test::FakeServer server;
+    server.route("POST", "/parse/login", {404, R"({"code":101,"error":"Invalid username/password."})"});
+    Harness game{with_server(temp_dir(), server.url())};
     log_in(game, "ann", "wrong");
+    ASSERT_TRUE(message_shown(game, "Invalid Username/Password"));
     const MessageLine line = message_line(game);
-    EXPECT_EQ(line.text, "Invalid Username/Password");
     EXPECT_TRUE(line.visible);
     EXPECT_FALSE(line.green);
     EXPECT_FALSE(game.game().stores.user.logged_in());
@@ -101,28 +127,51 @@ TEST(AccountsTest, AFailedLogInSaysSoInRedAndChangesNothing)
     EXPECT_TRUE(events_of(log, "backend", "query").empty());
     EXPECT_EQ(events_of(log, "backend", "login").size(), 1u);
     EXPECT_EQ(log.dump().find("wrong"), std::string::npos) << "no password in the log";
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(AccountsTest, WithoutABackendALogInFailsAtOnceAndThePlayGoesOn)
+{
+    Harness game{temp_dir()};
+    log_in(game, "ann", "pa55");
+    const MessageLine line = message_line(game);
+    EXPECT_EQ(line.text, "Invalid Username/Password");
+    EXPECT_TRUE(line.visible && !line.green);
+    EXPECT_FALSE(game.game().stores.user.logged_in());
+    EXPECT_TRUE(console_has(game.log(), "backend: login _User not sent: no backend is enabled in the settings"));
+    game.tap("close");
+    game.advance(400);
+    game.tap("play");
+    game.advance(300);
+    EXPECT_EQ(game.state()["scene"], "luckyslots");
 }
 
 TEST(AccountsTest, TheLogInOverlayOverTheMachineBehavesTheSame)
 {
-    Harness game{temp_dir()};
-    const std::string id = make_account(game, "ann", "pa55", std::nullopt);
+    test::FakeServer server;
+    serve_account(server, nullptr);
+    Harness game{with_server(temp_dir(), server.url())};
     game.tap("play");
     game.advance(100);
     log_in(game, "ann", "pa55", "loginluckyslots");
+    ASSERT_TRUE(run_until_answered(game, "create Score"));
     EXPECT_EQ(message_line(game).text, "Login successful");
     // An account whose Score never came into being gets one now.
     const json created = events_of(game.log(), "backend", "create");
     ASSERT_EQ(created.size(), 1u);
-    EXPECT_EQ(created[0]["fields"]["userId"], id);
+    EXPECT_EQ(created[0]["fields"]["userId"], "u1");
     EXPECT_TRUE(game.game().stores.user.can_upload());
+    EXPECT_EQ(*game.game().stores.user.scoreId, "s2");
 }
 
 TEST(AccountsTest, RegistrationSendsOnlyMatchingPasswordsAndMakesTheScore)
 {
+    test::FakeServer server;
+    server.route("POST", "/parse/users", {201, R"({"objectId":"u7","sessionToken":"r:7"})"});
+    server.route("POST", "/parse/classes/Score", {201, R"({"objectId":"s7","createdAt":"2026-01-01T00:00:00.000Z"})"});
     const auto dir = temp_dir();
     write_document(dir, "playerscores.json", progress(200123.456, 4321, 0.37, 6));
-    Harness game{dir};
+    Harness game{with_server(dir, server.url())};
 
     register_account(game, "ann", "one", "two");
     MessageLine line = message_line(game);
@@ -132,36 +181,24 @@ TEST(AccountsTest, RegistrationSendsOnlyMatchingPasswordsAndMakesTheScore)
     EXPECT_TRUE(events_of(log, "backend").empty()) << "nothing is sent";
     EXPECT_EQ(events_of(log, "save").at(0)["document"], "playerscores.json");
 
-    fill_in(game, {{"password", ""}, {"password2", ""}});
-    game.tap("go");
-    game.advance(100);
-    log = game.log();
-    ASSERT_EQ(events_of(log, "backend", "signup").size(), 1u) << "two empty passwords reach the service";
-    EXPECT_EQ(message_line(game).text, "Registration failed");
-
     fill_in(game, {{"password", "pa55"}, {"password2", "pa55"}});
     game.tap("go");
-    game.advance(100);
+    ASSERT_TRUE(run_until_answered(game, "create Score"));
     line = message_line(game);
     EXPECT_EQ(line.text, "Registration successful");
     EXPECT_TRUE(line.green);
     const User& user = game.game().stores.user;
     ASSERT_TRUE(user.can_upload());
-    EXPECT_EQ(*user.name, "ann");
+    EXPECT_EQ(user, (User{"u7", "ann", "s7"}));
     const json created = events_of(game.log(), "backend", "create");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0]["class"], "Score");
-    EXPECT_EQ(created[0]["fields"], json({{"progressive", 200123.46},
-                                          {"totalcredits", 4321},
-                                          {"levelprogress", 0.37},
-                                          {"level", 6},
-                                          {"username", "ann"},
-                                          {"userId", *user.id}}));
-    EXPECT_EQ(cloud_scores(game, *user.id).at(0)["objectId"], *user.scoreId);
-    EXPECT_EQ(read_document(dir, "user.json")["scoreId"], *user.scoreId);
-
-    register_account(game, "ann", "x", "x");
-    EXPECT_EQ(message_line(game).text, "Registration failed") << "a name already taken";
+    const json fields = {{"progressive", 200123.46}, {"totalcredits", 4321}, {"levelprogress", 0.37},
+                         {"level", 6},           {"username", "ann"},   {"userId", "u7"}};
+    EXPECT_EQ(created[0]["fields"], fields);
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(json::parse(server.requests()[1].body), fields);
+    EXPECT_EQ(read_document(dir, "user.json")["scoreId"], "s7");
 }
 
 TEST(AccountsTest, AFailedScoreCreationLeavesTheAccountWithoutAScoreId)

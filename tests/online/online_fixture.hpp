@@ -1,5 +1,5 @@
-// Games for the online screens' tests: against the in-memory backend, or against a fake
-// server through the real REST client; the overlays opened as their buttons open them;
+// Games for the online screens' tests: without a backend, or against a fake server
+// through the real REST client; the overlays opened as their buttons open them;
 // the message line with its colour; the backend calls of the log.
 #pragma once
 #include "platform/display/text.hpp"
@@ -106,36 +106,6 @@ inline bool run_until_answered(Harness& game, const std::string& call)
                 return true;
         return false;
     });
-}
-
-// An account of the in-memory backend with a Score of `score` fields (userId added);
-// answers the account's id.
-inline std::string make_account(Harness& game, const std::string& name, const std::string& password,
-                                std::optional<json> score)
-{
-    BackendClient& backend = *game.game().engine.services().backend;
-    std::string id;
-    backend.signup(name, password, json::object(), [&](const BackendAnswer& a) { id = a.result.value("objectId", ""); });
-    game.advance(20);
-    if (score) {
-        json fields = *score;
-        fields["userId"] = id;
-        fields["username"] = name;
-        backend.create("Score", fields, {});
-        game.advance(20);
-    }
-    game.log();
-    return id;
-}
-
-// The Score objects of the in-memory backend for `user_id`.
-inline json cloud_scores(Harness& game, const std::string& user_id)
-{
-    json results;
-    game.game().engine.services().backend->query("Score", {{"userId", user_id}}, std::nullopt,
-                                                 [&](const BackendAnswer& a) { results = a.result["results"]; });
-    game.advance(20);
-    return results;
 }
 
 } // namespace fg::testing

@@ -38,6 +38,8 @@ inline EngineOptions headless_options(const std::filesystem::path& dir, std::int
     options.seed = 7;
     std::ifstream settings(std::string(FG_SOURCE_DIR) + "/settings/fennigold.json");
     options.settings = nlohmann::json::parse(settings);
+    // No test talks to the player's own server: without one named, every call fails at once.
+    options.settings["backend"]["enabled"] = false;
     return options;
 }
 

@@ -1,11 +1,11 @@
 # What the window tests share: start the game in a window of its own documents folder,
 # find the window, click at display pixels, and answer the exit question with "Yes".
-# Sourced with $game and $dir set; leaves $pid and $wid.
+# Sourced with $game, $dir and $settings set; leaves $pid and $wid.
 
 start_game() {
   rm -rf "$dir"
   mkdir -p "$dir/data"
-  "$game" --data-dir "$dir/data" 2>"$dir/stderr" &
+  "$game" --data-dir "$dir/data" --settings "$settings" 2>"$dir/stderr" &
   pid=$!
   trap 'kill $pid 2>/dev/null || true' EXIT
   wid=""

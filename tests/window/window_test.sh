@@ -4,6 +4,7 @@
 set -euo pipefail
 game=$1
 dir=$2
+settings=$3
 source "$(dirname "$0")/window_lib.sh"
 start_game
 
