@@ -85,7 +85,10 @@ void Screen::draw(Stage& stage)
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
     }
+    // The bars of the letterbox stay black: nothing drawn beyond the content area shows.
+    painter().push_clip({0, 0, double(m_area.width), double(m_area.height)}, Affine{});
     stage.root().draw(painter(), Affine{}, 1.0);
+    painter().pop_clip();
 }
 
 void Screen::render(Stage& stage)

@@ -34,6 +34,8 @@ public:
     Point to_content(double pixel_x, double pixel_y) const;
 
     FontLibrary& fonts() { return *m_fonts; }
+    // Null in headless runs.
+    SDL_Window* window() const { return m_window; }
     const Letterbox& box() const { return m_box; }
     int display_width() const { return m_width; }
     int display_height() const { return m_height; }

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_loop.hpp"
 
+#include "platform/sdl/window_state.hpp"
 #include "platform/widgets/scroll_view.hpp"
 #include "platform/widgets/text_field.hpp"
 
@@ -56,20 +57,14 @@ void handle_key(Engine& engine, const SDL_KeyboardEvent& key)
     engine.deliver_key(key_name(key.keysym.sym), key.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up);
 }
 
-void handle_window(Engine& engine, const SDL_WindowEvent& window)
+void handle_window(Engine& engine, WindowState& state, const SDL_WindowEvent& window)
 {
-    switch (window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         engine.screen().resize(window.data1, window.data2);
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        engine.deliver_system("suspend");
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-        engine.deliver_system("resume");
-        break;
-    default:
-        break;
+    if (const auto lifecycle = state.on_window_event(window)) {
+        engine.deliver_system(*lifecycle);
+        if (*lifecycle == "suspend")
+            state.save(); // a minimised game may be ended without another word
     }
 }
 
@@ -95,7 +90,7 @@ void handle_wheel(Engine& engine, const SDL_MouseWheelEvent& wheel)
     target->release();
 }
 
-void handle_event(Engine& engine, const SDL_Event& event)
+void handle_event(Engine& engine, WindowState& state, const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
@@ -108,7 +103,7 @@ void handle_event(Engine& engine, const SDL_Event& event)
         engine.deliver_system("resume");
         break;
     case SDL_WINDOWEVENT:
-        handle_window(engine, event.window);
+        handle_window(engine, state, event.window);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -139,13 +134,18 @@ void handle_event(Engine& engine, const SDL_Event& event)
 
 int run_window(Engine& engine)
 {
+    WindowState state(engine.screen().window(), engine.key_file());
+    state.restore();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(engine.screen().window(), &width, &height);
+    engine.screen().resize(width, height);
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t base = engine.loop().now();
     SDL_StartTextInput();
     while (!engine.quit_requested()) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            handle_event(engine, event);
+            handle_event(engine, state, event);
         if (engine.quit_requested())
             break;
         engine.loop().run_until(base + elapsed_ms(start));
@@ -156,6 +156,7 @@ int run_window(Engine& engine)
         if (wait > 0)
             SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(wait, 17)));
     }
+    state.save();
     return 0;
 }
 

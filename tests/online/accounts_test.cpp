@@ -82,8 +82,9 @@ TEST(AccountsTest, LogInReconcilesOnTheJackpotAloneInEachCase)
 
         log_in(game, "ann", "pa55");
         ASSERT_TRUE(run_until_answered(game, "query Score"));
-        if (c.uploads)
+        if (c.uploads) {
             ASSERT_TRUE(run_until_answered(game, "update Score"));
+        }
         const MessageLine line = message_line(game);
         EXPECT_EQ(line.text, "Login successful");
         EXPECT_TRUE(line.visible && line.green);
