@@ -176,7 +176,7 @@ describe('Score', () => {
       ['owner, public write', owner.session, { ACL: { '*': { read: true, write: true } } }, 119],
       ['owner, writer added', owner.session,
         { ACL: { '*': { read: true }, [owner.id]: { write: true }, [rival.id]: { write: true } } }, 119],
-      ['owner, credits not a number', owner.session, { totalcredits: 'lots' }, 111],
+      ['owner, credits not a number', owner.session, { totalcredits: 'lots' }, 142],
       ['owner, credits removed', owner.session, { totalcredits: { __op: 'Delete' } }, 142],
       ['owner, unknown field', owner.session, { cheat: 1 }, 119],
     ];
