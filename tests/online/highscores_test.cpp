@@ -74,6 +74,38 @@ TEST(HighscoresTest, ANameIsCutAtItsTwentyEighthByteButNeverInsideACharacter)
         EXPECT_EQ(leaderboard_name(c.score), c.shown) << c.score.dump();
 }
 
+TEST(HighscoresTest, AnyNumberPrintsWholeWithoutOverflowAndNeverNegative)
+{
+    const struct {
+        json level, credits;
+        std::string shown_level, shown_credits;
+    } cases[] = {
+        {7, 1234567, "7", "1,234,567"},
+        {1000000, 1000000000000000LL, "1000000", "1,000,000,000,000,000"},
+        {2147483647, json::parse("10000000000000000000"), "2147483647", "10,000,000,000,000,000,000"},
+        {json::parse("18446744073709551615"), json::parse("18446744073709551615"), "18446744073709551615",
+         "18,446,744,073,709,551,615"},
+        {1.5, 0.5, "2", "1"},
+        {2.4, 1e19, "2", "10,000,000,000,000,000,000"},
+        {-5, -1000000000000LL, "0", "0"},
+        {-0.7, -1e300, "0", "0"},
+        {3, 1.7976931348623157e308, "3",
+         "179,769,313,486,231,570,814,527,423,731,704,356,798,070,567,525,844,996,598,917,476,803,157,260,780,028,538,"
+         "760,589,558,632,766,878,171,540,458,953,514,382,464,234,321,326,889,464,182,768,467,546,703,537,516,986,049,"
+         "910,576,551,282,076,245,490,090,389,328,944,075,868,508,455,133,942,304,583,236,903,222,948,165,808,559,332,"
+         "123,348,274,797,826,204,144,723,168,738,177,180,919,299,881,250,404,026,184,124,858,368"},
+        {"12", "lots", "", ""},
+        {nullptr, nullptr, "", ""},
+    };
+    for (const auto& c : cases) {
+        const json results = json::array({{{"username", "p"}, {"level", c.level}, {"totalcredits", c.credits}}});
+        const auto rows = leaderboard_rows(results);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].level, c.shown_level) << c.level.dump();
+        EXPECT_EQ(rows[0].score, c.shown_credits) << c.credits.dump();
+    }
+}
+
 TEST(HighscoresTest, TheSubmissionStateDependsOnTheNameAndIdAlone)
 {
     const struct {
