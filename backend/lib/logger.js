@@ -11,6 +11,13 @@ const { redact } = require('./redact');
 
 const LEVELS = ['error', 'warn', 'info', 'verbose', 'debug', 'silly'];
 
+// parse-server's own reports of a request it refuses for the client's fault; the gate's
+// line of that request says the same.
+const CLIENT_REFUSAL = new RegExp('^(Parse error: |Route not allowed by routeAllowList|Invalid session token|' +
+  'error getting auth for sessionToken|Permission denied|Clients aren.t allowed|This user is not allowed|' +
+  "read-only masterKey isn't allowed|master key is required|Invalid object ID|Request using (read-only )?" +
+  '(master|maintenance) key rejected)');
+
 function describe(value) {
   if (value instanceof Error) {
     const where = (value.stack || '').split('\n').find((l) => /^\s+at /.test(l));
@@ -35,8 +42,7 @@ class FileLogger {
     const rank = LEVELS.indexOf(level);
     if (rank < 0 || rank > this.level) return;
     const text = typeof message === 'function' ? message() : message;
-    // A client's mistake, already one line of the gate's.
-    if (typeof text === 'string' && text.startsWith('Parse error: ')) return;
+    if (typeof text === 'string' && CLIENT_REFUSAL.test(text)) return;
     const parts = [describe(text), ...details.map(describe)].filter(Boolean);
     this.line(level, parts.join(' '));
   }

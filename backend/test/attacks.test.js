@@ -23,8 +23,9 @@ after(async () => {
   if (env) await env.stop();
 });
 
-const refusedLines = () => logFiles(env.stack).filter((f) => /^parse-server-0\.log/.test(f.name))
-  .map((f) => f.text).join('').split('\n').filter((l) => / refused /.test(l));
+const serverLines = () => logFiles(env.stack).filter((f) => /^parse-server-0\.log/.test(f.name))
+  .map((f) => f.text).join('').split('\n').filter(Boolean);
+const refusedLines = () => serverLines().filter((l) => / refused /.test(l));
 
 const jsonWithNumber = (field, literal) => `{"${field}":${literal}}`;
 const board = { totalcredits: { $gte: 0 } };
@@ -95,6 +96,7 @@ function attacks() {
 describe('attacks', () => {
   test('each is refused with its code and one log line, and nothing changed', async () => {
     const before = refusedLines().length;
+    const linesBefore = serverLines().length;
     const table = attacks();
     for (const [label, method, route, options, status, code] of table) {
       const r = await api(env.base, method, route, options);
@@ -103,7 +105,8 @@ describe('attacks', () => {
       assert.ok(r.body.error.length < 300, `${label}: the reason is short`);
     }
     await new Promise((resolve) => setTimeout(resolve, 100));
-    assert.equal(refusedLines().length - before, table.length, 'one line per refused request');
+    assert.equal(refusedLines().length - before, table.length, 'a line for each refused request');
+    assert.equal(serverLines().length - linesBefore, table.length, 'and no other');
 
     const got = await api(env.base, 'GET', `/classes/Score/${owner.scoreId}`);
     assert.deepEqual(
