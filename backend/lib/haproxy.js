@@ -66,18 +66,20 @@ function answers(host, port, route) {
 }
 
 class Balancer {
-  constructor(cluster, { host, port, mountPath, instances }) {
+  // `name` tells apart the files of several balancers on one data directory.
+  constructor(cluster, { host, port, mountPath, instances, name = 'haproxy' }) {
     this.cluster = cluster;
     this.host = host;
     this.port = port;
     this.mountPath = mountPath;
-    this.configFile = path.join(cluster.dataDir, 'run', 'haproxy.cfg');
+    this.name = name;
+    this.configFile = path.join(cluster.dataDir, 'run', `${name}.cfg`);
     fs.writeFileSync(this.configFile, config({ host, port, mountPath, instances }), { mode: 0o600 });
   }
 
   // Resolves once HAProxy serves a ready instance.
   async start() {
-    if (!this.log) this.log = new LogFile(path.join(this.cluster.logsDir, 'haproxy.log'));
+    if (!this.log) this.log = new LogFile(path.join(this.cluster.logsDir, `${this.name}.log`));
     const child = spawn(HAPROXY_BIN, ['-db', '-f', this.configFile], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
     logOutput(child, this.log);
     child.exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
