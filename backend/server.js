@@ -12,7 +12,7 @@ const { ParseServer } = require('parse-server');
 const Config = require('parse-server/lib/Config');
 
 const { gate } = require('./lib/gate');
-const { buildOptions } = require('./lib/options');
+const { buildOptions, MAX_BODY_BYTES } = require('./lib/options');
 
 const UNIQUE_INDEX = 'Score_unique_userId';
 
@@ -32,6 +32,7 @@ async function main() {
     mountPath: options.mountPath,
     ready: () => adapter()._client.one('SELECT 1'),
     logger: options.loggerAdapter,
+    maxBodyBytes: MAX_BODY_BYTES,
   });
 
   const server = await ParseServer.startApp(options);

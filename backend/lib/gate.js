@@ -3,6 +3,7 @@
 'use strict';
 
 const READY_TIMEOUT_MS = 1000;
+const INTERNAL_ERROR = 1;
 
 function withTimeout(promise, ms) {
   let timer;
@@ -10,11 +11,17 @@ function withTimeout(promise, ms) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
-// Remembers the Parse error code and message of a refusal for its log line.
+// Remembers the Parse error code and message of a refusal for its log line. A client learns
+// why it was refused, except for a fault of the server's own, whose details (a database
+// address, a statement) stay in the log.
 function noteParseError(res) {
   const json = res.json.bind(res);
   res.json = (body) => {
-    if (body && typeof body === 'object') res.locals.refusal = { code: body.code, error: body.error || body.message };
+    if (!body || typeof body !== 'object' || res.statusCode < 400) return json(body);
+    res.locals.refusal = { code: body.code, error: body.error || body.message };
+    if (res.statusCode >= 500 || body.code === INTERNAL_ERROR) {
+      return json({ code: INTERNAL_ERROR, error: 'Internal server error.' });
+    }
     return json(body);
   };
 }
@@ -26,8 +33,9 @@ function logRefusal(req, res, logger) {
   logger.line('refused', `${req.method} ${route} ${res.statusCode} ${reason.join(' ')} from ${req.ip}`);
 }
 
-// `ready()` resolves when the instance can reach its database; `logger` has line(level, text).
-function gate({ mountPath, ready, logger }) {
+// `ready()` resolves when the instance can reach its database; `logger` has line(level, text);
+// `maxBodyBytes` is parse-server's own limit, here answered before the body is read.
+function gate({ mountPath, ready, logger, maxBodyBytes }) {
   const readyPath = `${mountPath}/ready`;
   const loginPath = `${mountPath}/login`;
   return async (req, res, next) => {
@@ -48,6 +56,10 @@ function gate({ mountPath, ready, logger }) {
     if (route === loginPath && (req.method !== 'POST' || Object.keys(req.query || {}).length > 0)) {
       res.set('Allow', 'POST');
       res.status(405).json({ code: 119, error: 'log-in is a POST with the credentials in its body' });
+      return;
+    }
+    if (Number(req.headers['content-length'] || 0) > maxBodyBytes) {
+      res.status(413).json({ code: 142, error: `a request body holds at most ${maxBodyBytes} bytes` });
       return;
     }
     next();

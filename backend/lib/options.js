@@ -30,6 +30,8 @@ const schema = require('./schema');
 const cloud = require('../cloud/main');
 
 const KEY_FORM = /^[A-Za-z0-9]{16,64}$/;
+// The largest request body, for parse-server and for the gate in front of it.
+const MAX_BODY_BYTES = 1024 * 1024;
 
 function readSettings(file) {
   const settings = JSON.parse(fs.readFileSync(file, 'utf8'));
@@ -153,7 +155,7 @@ function buildOptions(env = process.env) {
     ...cacheAdapter(redis),
     trustProxy: trustProxy(env.FG_TRUST_PROXY),
     maxLimit: 100,
-    maxUploadSize: '1mb',
+    maxUploadSize: `${MAX_BODY_BYTES}b`,
     allowClientClassCreation: false,
     allowCustomObjectId: false,
     enableAnonymousUsers: false,
@@ -211,4 +213,4 @@ function buildOptions(env = process.env) {
   };
 }
 
-module.exports = { buildOptions, readSettings };
+module.exports = { buildOptions, readSettings, MAX_BODY_BYTES };

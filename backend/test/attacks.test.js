@@ -68,6 +68,7 @@ function attacks() {
     ['33 characters', ...name('n'.repeat(33)), 400, 142],
     ['300,000 characters', ...name('n'.repeat(300000)), 400, 142],
     ['900 KB name', ...name('m'.repeat(900 * 1024)), 400, 142],
+    ['body over 1 MB', ...name('m'.repeat(1100 * 1024)), 413, 142],
     ['renamed to a look-alike', 'PUT', `/users/${owner.id}`, { session: s, body: { username: ` ${owner.name}` } }, 400, 119],
 
     ['query by username', 'GET', `/classes/Score${where({ username: owner.name })}`, {}, 400, 102],
