@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace fg {
@@ -12,15 +13,30 @@ namespace {
 
 constexpr std::size_t longest_name = 28;
 
+std::string short_form(const std::string& digits)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g", std::strtod(digits.c_str(), nullptr));
+    return text;
+}
+
 bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Commas between groups of three of a run of digits.
+// Numbers of more digits than this are written in short scientific form (1.8e+308): no
+// valid level or score comes near, and a cell cannot show hundreds of digits.
+constexpr std::size_t most_digits = 21;
+
+// Commas between groups of three of a run of digits, or the short form of a longer run.
 std::string grouped(std::string digits)
 {
+    if (digits.size() > most_digits)
+        return short_form(digits);
     for (std::size_t end = digits.size(); end > 3; end -= 3)
         digits.insert(end - 3, 1, ',');
     return digits;
 }
+
+std::string plain(std::string digits) { return digits.size() > most_digits ? short_form(digits) : digits; }
 
 // Any number the service can hold as the digits of a whole number, rounded to the nearest
 // (halves up), without overflow however large it is. A value below 0, outside every valid
@@ -71,7 +87,7 @@ std::vector<LeaderboardRow> leaderboard_rows(const nlohmann::json& results)
             break;
         if (!score.is_object())
             continue;
-        rows.push_back({std::to_string(rows.size() + 1), leaderboard_name(score), whole_digits(score, "level"),
+        rows.push_back({std::to_string(rows.size() + 1), leaderboard_name(score), plain(whole_digits(score, "level")),
                         grouped(whole_digits(score, "totalcredits"))});
     }
     return rows;
