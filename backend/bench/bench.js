@@ -157,6 +157,7 @@ async function sustained(seconds, workers, players, send) {
   const random = rng(99);
   const deadline = Date.now() + seconds * 1000;
   const started = Date.now();
+  const cpu = process.cpuUsage();
   await Promise.all(Array.from({ length: workers }, async (_, w) => {
     for (let n = w; Date.now() < deadline; n += workers) {
       const progress = {
@@ -169,7 +170,9 @@ async function sustained(seconds, workers, players, send) {
       else failed++;
     }
   }));
-  return { rate: ok / ((Date.now() - started) / 1000), failed };
+  const elapsed = (Date.now() - started) / 1000;
+  const used = process.cpuUsage(cpu);
+  return { rate: ok / elapsed, failed, clientCpu: (used.user + used.system) / 1e6 / elapsed };
 }
 
 const ms = (x) => x.toFixed(2);
@@ -276,6 +279,7 @@ async function main() {
       log(`${count} instance${count > 1 ? 's' : ' '}: leaderboard median ${ms(board.p50)} ms, p99 ${ms(board.p99)} ms ` +
         `(floor ${ms(boardFloor.p50)} / ${ms(boardFloor.p99)} ms); uploads ${Math.round(uploads.rate)}/s, ` +
         `${uploads.failed} failed (floor ${Math.round(uploadFloor.rate)}/s); ` +
+        `the bench's own CPU ${Math.round(uploads.clientCpu * 100)} % of a core; ` +
         `parse-server ${(cpu.reduce((a, b) => a + b, 0) / (uploads.rate * args.seconds) * 1000).toFixed(2)} ms CPU per upload`);
     }
     log('| instances | leaderboard median | p99 | floor median | floor p99 | uploads/s | per instance | floor uploads/s |');
