@@ -3,6 +3,7 @@
 #include "app/stores/file_exists.hpp"
 
 #include "machine/luckyslots.hpp"
+#include "online/accounts/session_end.hpp"
 #include "screens/registry/screen_registry.hpp"
 
 namespace fg {
@@ -12,6 +13,7 @@ GameApp::GameApp(Engine& engine) : m_engine(engine), m_game(engine), m_lifecycle
     // The read-only resource directory is the same for every game of the process.
     set_resource_directory(engine.resource_dir());
     register_screens();
+    watch_session_end(m_game);
 }
 
 void GameApp::register_screens()

@@ -4,13 +4,15 @@
 'use strict';
 
 // parse-server makes its first logger when it is loaded, before it reads any option; it
-// would write into ./logs of whatever folder this runs in.
-process.env.PARSE_SERVER_LOGS_FOLDER = process.env.FG_LOGS_FOLDER || 'null';
+// would write into ./logs of whatever folder this runs in. Its log files are this
+// backend's own (lib/logger.js).
+process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
 
 const { ParseServer } = require('parse-server');
 const Config = require('parse-server/lib/Config');
 
-const { buildOptions } = require('./lib/options');
+const { gate } = require('./lib/gate');
+const { buildOptions, MAX_BODY_BYTES } = require('./lib/options');
 
 const UNIQUE_INDEX = 'Score_unique_userId';
 
@@ -25,6 +27,13 @@ async function main() {
     afterMigration: () => adapter().ensureUniqueness('Score', null, ['userId']),
   };
   options.serverCloseComplete = () => process.exit(0);
+  // Ready only while a query through the instance's own pool is answered.
+  options.middleware = gate({
+    mountPath: options.mountPath,
+    ready: () => adapter()._client.one('SELECT 1'),
+    logger: options.loggerAdapter,
+    maxBodyBytes: MAX_BODY_BYTES,
+  });
 
   const server = await ParseServer.startApp(options);
   // Idle connections stay open longer than a load balancer keeps its own (commonly 60 s),

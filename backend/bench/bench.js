@@ -1,9 +1,11 @@
-// Measures the backend on loopback with the real server: the leaderboard query against
-// 1,000,000 Score rows (median and 99th percentile), then progress uploads per second held
-// by two parse-server instances on one PostgreSQL. Starts and removes its own cluster.
+// Measures the backend as deployed, through HAProxy, against 1,000,000 Score rows: the
+// leaderboard query (median and 99th percentile, one request at a time) and progress
+// uploads per second, with 1, 2 and 4 parse-server instances behind the balancer; each
+// beside its floor, the same SQL sent straight to PostgreSQL over as many connections as
+// the instances hold. Starts and removes its own cluster.
 //
 //   node bench/bench.js [--rows N] [--players N] [--queries N] [--seconds S] [--concurrency C]
-//                       [--instances N] [--data-dir DIR] [--keep]
+//                       [--instances 1,2,4] [--data-dir DIR] [--keep]
 'use strict';
 
 const fs = require('node:fs');
@@ -11,20 +13,25 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 
+const pgp = require('pg-promise')();
+
 const { freePort } = require('../lib/cluster');
+const { Balancer, BALANCER_SOURCE } = require('../lib/haproxy');
 const { readSettings } = require('../lib/options');
 const { Stack } = require('../lib/stack');
 
 const settings = readSettings(process.env.FG_SETTINGS || path.join(__dirname, '..', '..', 'settings', 'fennigold.json'));
 
 function parseArgs(argv) {
-  const args = { rows: 1_000_000, players: 400, queries: 2000, seconds: 15, concurrency: 64, instances: 2, dataDir: null, keep: false };
+  const args = { rows: 1_000_000, players: 400, queries: 2000, seconds: 10, concurrency: 64, instances: '1,2,4', dataDir: null, keep: false };
   for (let i = 0; i < argv.length; i++) {
     const key = argv[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
     if (key === 'keep') { args.keep = true; continue; }
     if (!(key in args)) throw new Error(`unknown option ${argv[i]}`);
-    args[key] = key === 'dataDir' ? path.resolve(argv[++i]) : Number(argv[++i]);
+    args[key] = key === 'dataDir' ? path.resolve(argv[++i]) : key === 'instances' ? argv[++i] : Number(argv[++i]);
   }
+  args.instances = String(args.instances).split(',').map(Number);
+  if (!args.instances.every((n) => Number.isInteger(n) && n >= 1)) throw new Error('--instances takes counts such as 1,2,4');
   return args;
 }
 
@@ -123,17 +130,71 @@ async function inParallel(items, width, work) {
   }));
 }
 
+const POOL_PER_INSTANCE = 20;
+const BOARD_SQL = 'SELECT * FROM "Score" WHERE totalcredits >= 0 AND ("_rperm" IS NULL OR "_rperm" && ARRAY[\'*\']) ' +
+  'ORDER BY totalcredits DESC, "objectId" ASC LIMIT 100';
+// The UPDATE parse-server sends for a progress upload (its statement, as PostgreSQL logs it).
+const UPLOAD_SQL = 'UPDATE "Score" SET "progressive" = $1, "totalcredits" = $2, "levelprogress" = $3, "level" = $4, ' +
+  '"updatedAt" = $5 WHERE "objectId" = $6 AND ("_wperm" IS NULL OR "_wperm" && ARRAY[$7, \'*\']) RETURNING *';
+
+const boardRoute = `/classes/Score?where=${encodeURIComponent(JSON.stringify({ totalcredits: { $gte: 0 } }))}&limit=100`;
+
+async function timed(count, once) {
+  const times = [];
+  for (let i = 0; i < count; i++) {
+    const t0 = process.hrtime.bigint();
+    await once();
+    times.push(Number(process.hrtime.bigint() - t0) / 1e6);
+  }
+  times.sort((a, b) => a - b);
+  return { p50: percentile(times, 50), p99: percentile(times, 99) };
+}
+
+// `workers` clients, each sending its next upload as soon as the last is answered.
+async function sustained(seconds, workers, players, send) {
+  let ok = 0;
+  let failed = 0;
+  const random = rng(99);
+  const deadline = Date.now() + seconds * 1000;
+  const started = Date.now();
+  const cpu = process.cpuUsage();
+  await Promise.all(Array.from({ length: workers }, async (_, w) => {
+    for (let n = w; Date.now() < deadline; n += workers) {
+      const progress = {
+        progressive: Math.round(random() * 1e6) / 100,
+        totalcredits: Math.floor(random() * 1e7),
+        levelprogress: Math.floor(random() * 100) / 100,
+        level: 1 + Math.floor(random() * 50),
+      };
+      if (await send(players[n % players.length], progress)) ok++;
+      else failed++;
+    }
+  }));
+  const elapsed = (Date.now() - started) / 1000;
+  const used = process.cpuUsage(cpu);
+  return { rate: ok / elapsed, failed, clientCpu: (used.user + used.system) / 1e6 / elapsed };
+}
+
+const ms = (x) => x.toFixed(2);
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
+  const most = Math.max(...args.instances);
   const dataDir = args.dataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-bench-'));
   const ports = [];
-  for (let i = 0; i < args.instances; i++) ports.push(await freePort());
-  const stack = new Stack({ dataDir, pgPort: await freePort(), ports, output: path.join(dataDir, 'server.log') });
+  for (let i = 0; i < most; i++) ports.push(await freePort());
+  // The balancers are the bench's own, one for each count of instances behind it.
+  const stack = new Stack({
+    dataDir, pgPort: await freePort(), ports, quiet: true, env: { FG_TRUST_PROXY: BALANCER_SOURCE }, say: (l) => log(l),
+  });
   const log = (line) => console.log(`bench: ${line}`);
   const started = Date.now();
+  let db = null;
+  const balancers = [];
   try {
     await stack.start();
-    log(`${ports.length} instances on ports ${ports.join(', ')}, PostgreSQL on ${stack.cluster.port}, data in ${dataDir}`);
+    log(`${ports.length} instances, PostgreSQL on ${stack.cluster.port}, Redis shared, data in ${dataDir}; ` +
+      `${os.cpus().length} cores, load ${os.loadavg()[0].toFixed(1)}`);
 
     // Players with real accounts and sessions, made as the game makes them.
     const players = Array.from({ length: args.players }, (_, i) => ({ name: `bench${i}` }));
@@ -142,8 +203,9 @@ async function main() {
       const up = await request(port, 'POST', '/users', { body: { username: p.name, password: `pw${i}` } });
       if (up.status !== 201) throw new Error(`sign-up: ${JSON.stringify(up.body)}`);
       p.session = up.body.sessionToken;
+      p.userId = up.body.objectId;
       const score = await request(port, 'POST', '/classes/Score', {
-        session: p.session, body: { progressive: 0, totalcredits: 1000, levelprogress: 0, level: 1, username: p.name, userId: up.body.objectId },
+        session: p.session, body: { progressive: 0, totalcredits: 1000, levelprogress: 0, level: 1, username: p.name, userId: p.userId },
       });
       if (score.status !== 201) throw new Error(`Score: ${JSON.stringify(score.body)}`);
       p.scoreId = score.body.objectId;
@@ -167,70 +229,73 @@ async function main() {
         JSON.stringify(sample.body.ACL) !== JSON.stringify({ '*': { read: true }, [sample.body.userId]: { write: true } })) {
       throw new Error(`a loaded row reads back wrong: ${JSON.stringify(sample.body)}`);
     }
-
-    const board = `/classes/Score?where=${encodeURIComponent(JSON.stringify({ totalcredits: { $gte: 0 } }))}&limit=100`;
     const expected = stack.cluster.psql(
       'SELECT "objectId" FROM "Score" ORDER BY totalcredits DESC, "objectId" LIMIT 100;', { args: ['-At'] }).trim().split('\n');
-    const first = await request(ports[0], 'GET', board);
+    const first = await request(ports[0], 'GET', boardRoute);
     if (JSON.stringify(first.body.results.map((r) => r.objectId)) !== JSON.stringify(expected)) {
       throw new Error('the leaderboard is not the top 100 by credits');
     }
-    const plan = stack.cluster.psql(
-      'EXPLAIN SELECT * FROM "Score" WHERE totalcredits >= 0 AND ("_rperm" IS NULL OR "_rperm" && ARRAY[\'*\']) ' +
-      'ORDER BY totalcredits DESC, "objectId" ASC LIMIT 100;', { args: ['-At'] });
+    const plan = stack.cluster.psql(`EXPLAIN ${BOARD_SQL};`, { args: ['-At'] });
     log(`plan: ${plan.split('\n').map((l) => l.trim().replace(/\s+\(cost.*$/, '')).join(' / ')}`);
 
-    for (let i = 0; i < 200; i++) await request(ports[0], 'GET', board); // warm-up
-    const times = [];
-    for (let i = 0; i < args.queries; i++) {
-      const t0 = process.hrtime.bigint();
-      const r = await request(ports[0], 'GET', board);
-      times.push(Number(process.hrtime.bigint() - t0) / 1e6);
-      if (r.status !== 200 || r.body.results.length !== 100) throw new Error(`leaderboard: ${r.status}`);
-    }
-    times.sort((a, b) => a - b);
-    const p50 = percentile(times, 50);
-    const p99 = percentile(times, 99);
-    log(`leaderboard, ${args.queries} queries one at a time: median ${p50.toFixed(2)} ms, p99 ${p99.toFixed(2)} ms` +
-      ` (goal p99 < 25 ms: ${p99 < 25 ? 'met' : 'NOT met'})`);
+    const password = fs.readFileSync(stack.cluster.passwordFile, 'utf8').trim();
+    const rows = [];
+    for (const count of args.instances) {
+      const front = await freePort();
+      const balancer = new Balancer(stack.cluster, {
+        host: '127.0.0.1', port: front, mountPath: settings.url.pathname.replace(/\/+$/, ''),
+        instances: ports.slice(0, count), name: `haproxy-bench-${count}`,
+      });
+      const haproxy = await balancer.start();
+      balancers.push(haproxy);
+      freshConnections();
+      for (let i = 0; i < 200; i++) await request(front, 'GET', boardRoute); // warm-up
+      const board = await timed(args.queries, async () => {
+        const r = await request(front, 'GET', boardRoute);
+        if (r.status !== 200 || r.body.results.length !== 100) throw new Error(`leaderboard: ${r.status}`);
+      });
+      const cpuBefore = stack.servers.slice(0, count).map((unit) => cpuSeconds(unit.child.pid));
+      const uploads = await sustained(args.seconds, args.concurrency, players, async (p, body) => {
+        const r = await request(front, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body });
+        return r.status === 200 && r.body && r.body.updatedAt;
+      });
+      const cpu = stack.servers.slice(0, count).map((unit, i) => cpuSeconds(unit.child.pid) - cpuBefore[i]);
+      await Balancer.stop(haproxy);
 
-    // Uploads: every worker keeps sending its next player's progress, spread over the
-    // instances in turn as a load balancer would.
-    let ok = 0;
-    const errors = new Map();
-    let sent = 0;
-    const deadline = Date.now() + args.seconds * 1000;
-    const uploadStart = Date.now();
-    const cpuBefore = stack.servers.map((child) => cpuSeconds(child.pid));
-    const random = rng(99);
-    await Promise.all(Array.from({ length: args.concurrency }, async (_, w) => {
-      for (let n = w; Date.now() < deadline; n += args.concurrency) {
-        const p = players[n % players.length];
-        const body = {
-          progressive: Math.round(random() * 1e6) / 100,
-          totalcredits: Math.floor(random() * 1e7),
-          levelprogress: Math.floor(random() * 100) / 100,
-          level: 1 + Math.floor(random() * 50),
-        };
-        sent++;
-        const r = await request(ports[sent % ports.length], 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body });
-        if (r.status === 200 && r.body && r.body.updatedAt) ok++;
-        else errors.set(`${r.status} ${JSON.stringify(r.body)}`, (errors.get(`${r.status} ${JSON.stringify(r.body)}`) || 0) + 1);
-      }
-    }));
-    const elapsed = (Date.now() - uploadStart) / 1000;
-    const cpu = stack.servers.map((child, i) => cpuSeconds(child.pid) - cpuBefore[i]);
-    const rate = ok / elapsed;
-    const failed = [...errors.values()].reduce((a, b) => a + b, 0);
-    log(`uploads, ${args.concurrency} clients over ${elapsed.toFixed(1)} s on ${ports.length} instances: ${ok} ok, ${failed} failed, ` +
-      `${Math.round(rate)} per second (goal >= 1000 with no error: ${rate >= 1000 && failed === 0 ? 'met' : 'NOT met'})`);
-    for (const [error, count] of errors) log(`  ${count} x ${error.slice(0, 200)}`);
-    log(`  parse-server CPU: ${cpu.map((c) => `${(c / elapsed * 100).toFixed(0)} %`).join(' and ')} of a core, ` +
-      `${(cpu.reduce((a, b) => a + b, 0) / ok * 1000).toFixed(2)} ms per upload`);
+      // The floor: the same statements over as many connections as the instances hold.
+      db = pgp({ host: stack.cluster.socketDir, port: stack.cluster.port, database: 'fennigold', user: 'fennigold',
+        password, max: Math.min(POOL_PER_INSTANCE * count, args.concurrency) });
+      for (let i = 0; i < 200; i++) await db.any(BOARD_SQL);
+      const boardFloor = await timed(args.queries, () => db.any(BOARD_SQL));
+      const uploadFloor = await sustained(args.seconds, args.concurrency, players, async (p, b) => {
+        const row = await db.oneOrNone(UPLOAD_SQL,
+          [b.progressive, b.totalcredits, b.levelprogress, b.level, new Date(), p.scoreId, p.userId]);
+        return row !== null;
+      });
+      await db.$pool.end();
+      db = null;
+
+      rows.push({ count, board, boardFloor, uploads, uploadFloor, cpu: cpu.reduce((a, b) => a + b, 0) });
+      log(`${count} instance${count > 1 ? 's' : ' '}: leaderboard median ${ms(board.p50)} ms, p99 ${ms(board.p99)} ms ` +
+        `(floor ${ms(boardFloor.p50)} / ${ms(boardFloor.p99)} ms); uploads ${Math.round(uploads.rate)}/s, ` +
+        `${uploads.failed} failed (floor ${Math.round(uploadFloor.rate)}/s); ` +
+        `the bench's own CPU ${Math.round(uploads.clientCpu * 100)} % of a core; ` +
+        `parse-server ${(cpu.reduce((a, b) => a + b, 0) / (uploads.rate * args.seconds) * 1000).toFixed(2)} ms CPU per upload`);
+    }
+    log('| instances | leaderboard median | p99 | floor median | floor p99 | uploads/s | per instance | floor uploads/s |');
+    log('|---|---|---|---|---|---|---|---|');
+    for (const r of rows) {
+      log(`| ${r.count} | ${ms(r.board.p50)} ms | ${ms(r.board.p99)} ms | ${ms(r.boardFloor.p50)} ms | ${ms(r.boardFloor.p99)} ms | ` +
+        `${Math.round(r.uploads.rate)} | ${Math.round(r.uploads.rate / r.count)} | ${Math.round(r.uploadFloor.rate)} |`);
+    }
+    log(`goals: leaderboard p99 under 10 ms: ${rows.every((r) => r.board.p99 < 10) ? 'met' : 'NOT met'}; ` +
+      `1,000 uploads/s per instance: ${rows.every((r) => r.uploads.rate / r.count >= 1000) ? 'met' : 'NOT met'}`);
     log(`done in ${((Date.now() - started) / 1000).toFixed(0)} s`);
-    if (failed) process.exitCode = 1;
+    if (rows.some((r) => r.uploads.failed)) process.exitCode = 1;
   } finally {
     agent.destroy();
+    if (db) await db.$pool.end();
+    for (const haproxy of balancers) await Balancer.stop(haproxy);
     await stack.stop();
     if (!args.keep && !args.dataDir) fs.rmSync(dataDir, { recursive: true, force: true });
   }

@@ -3,7 +3,8 @@
 // about itself.
 'use strict';
 
-const PROGRESS_FIELDS = ['progressive', 'totalcredits', 'levelprogress', 'level'];
+const { checkProgress, checkUsername, checkScoreQuery } = require('./rules');
+
 const MAX_URL_LENGTH = 2048;
 
 function canonical(value) {
@@ -21,17 +22,15 @@ function aclText(object) {
 
 module.exports = function cloud(Parse) {
   const forbidden = (message) => new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
+  const invalid = (message) => new Parse.Error(Parse.Error.VALIDATION_ERROR, message);
+  const refuseWith = (make, problem) => { if (problem) throw make(problem); };
+
+  Parse.Cloud.beforeSave(Parse.User, ({ object }) => {
+    if (object.dirty('username')) refuseWith(invalid, checkUsername(object.get('username')));
+  });
 
   Parse.Cloud.beforeSave('Score', ({ object, original, user, master }) => {
-    for (const field of PROGRESS_FIELDS) {
-      if (!object.dirty(field)) continue;
-      const value = object.get(field);
-      // A new object's missing fields take their default (0) after this trigger.
-      if (!original && value === undefined) continue;
-      if (typeof value !== 'number' || !Number.isFinite(value)) {
-        throw new Parse.Error(Parse.Error.INCORRECT_TYPE, `${field} must be a number`);
-      }
-    }
+    refuseWith(invalid, checkProgress((field) => object.get(field), (field) => object.dirty(field), !original));
     if (master) return;
     if (!user) throw new Parse.Error(Parse.Error.SESSION_MISSING, 'a session is required');
 
@@ -58,11 +57,17 @@ module.exports = function cloud(Parse) {
     if (aclText(object) !== aclText(original)) throw forbidden('ACL cannot change');
   });
 
+  // Clients may ask only what the game asks: the leaderboard, one player's Score, one Score
+  // by id. Every other shape is refused before it reaches the database.
   // The leaderboard asks for no order and shows the rows as a ranking: a query without an
   // order comes back by credits, highest first, ties by objectId so pages are stable.
-  Parse.Cloud.beforeFind('Score', ({ query, count }) => {
+  Parse.Cloud.beforeFind('Score', ({ query, count, master }) => {
+    const asked = query.toJSON();
+    if (!master) {
+      refuseWith((message) => new Parse.Error(Parse.Error.INVALID_QUERY, message), checkScoreQuery(asked, count));
+    }
     if (count) return;
-    if (!query.toJSON().order) {
+    if (!asked.order) {
       query.descending('totalcredits');
       query.addAscending('objectId');
     }
@@ -73,9 +78,19 @@ module.exports = function cloud(Parse) {
     if (original) throw forbidden('shares cannot change');
     const url = object.get('URL');
     if (typeof url !== 'string' || url.length > MAX_URL_LENGTH || !/^https?:\/\/[^\s]+$/.test(url)) {
-      throw new Parse.Error(Parse.Error.VALIDATION_ERROR, 'URL must be an http(s) address');
+      throw invalid('URL must be an http(s) address');
     }
     // Readable with the master key only, whatever the client sent.
     object.setACL(new Parse.ACL());
+  });
+
+  // A player removes their own account: its Scores first, then the account, whose sessions
+  // go with it. Only the session's user, never one named in the request.
+  Parse.Cloud.define('deleteAccount', async ({ user }) => {
+    if (!user) throw new Parse.Error(Parse.Error.INVALID_SESSION_TOKEN, 'a session is required');
+    const scores = await new Parse.Query('Score').equalTo('userId', user.id).find({ useMasterKey: true });
+    await Parse.Object.destroyAll(scores, { useMasterKey: true });
+    await user.destroy({ useMasterKey: true });
+    return { deleted: true };
   });
 };

@@ -7,8 +7,8 @@
 //   pg/        the cluster (owned by the user that runs PostgreSQL, mode 0700)
 //   run/       its Unix socket
 //   secrets/   master.key, maintenance.key, db.password (mode 0600, never printed)
-//   logs/      parse-server's log files
-//   postgres.log
+//   logs/      every log file (mode 0600 in a folder of mode 0700, rotated by size):
+//              postgres.log, parse-server's, and those of the load balancer and Redis
 //
 // PostgreSQL refuses to run as root; when this process is root the cluster runs as the
 // `postgres` account (or FG_PG_USER), otherwise as the current user.
@@ -19,6 +19,9 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
+
+const { logOutput } = require('./child_log');
+const { LogFile, privateFolder } = require('./log_file');
 
 const PG_BIN = process.env.FG_PG_BIN || '/usr/lib/postgresql/15/bin';
 const DB_NAME = 'fennigold';
@@ -96,7 +99,7 @@ class Cluster {
     fs.chmodSync(this.dataDir, 0o755);
     fs.mkdirSync(this.secretsDir, { recursive: true, mode: 0o700 });
     fs.chmodSync(this.secretsDir, 0o700);
-    fs.mkdirSync(this.logsDir, { recursive: true });
+    privateFolder(this.logsDir);
     for (const file of [this.masterKeyFile, this.maintenanceKeyFile, this.passwordFile]) writeSecret(file);
 
     for (const dir of [this.pgDir, this.socketDir]) {
@@ -129,8 +132,7 @@ class Cluster {
   async start() {
     this.prepare();
     this.stopStale();
-    const log = fs.openSync(path.join(this.dataDir, 'postgres.log'), 'a');
-    fs.fchownSync(log, this.account.uid, this.account.gid);
+    if (!this.log) this.log = new LogFile(path.join(this.logsDir, 'postgres.log'));
     const settings = {
       listen_addresses: '127.0.0.1',
       port: String(this.port),
@@ -138,17 +140,22 @@ class Cluster {
       max_connections: '200',
       shared_buffers: '256MB',
       password_encryption: 'scram-sha-256',
+      // A failing statement holds what the client sent (a password hash, for one): the
+      // error is logged, the statement never.
+      log_min_error_statement: 'panic',
     };
     const args = ['-D', this.pgDir];
     for (const [key, value] of Object.entries(settings)) args.push('-c', `${key}=${value}`);
     // Its own process group: a Ctrl-C in the terminal reaches only the supervisor, which
     // stops parse-server first and PostgreSQL last.
     this.child = spawn(path.join(PG_BIN, 'postgres'), args,
-      this.asOwner({ stdio: ['ignore', log, log], detached: true }));
-    fs.closeSync(log);
-    this.exited = new Promise((resolve) => this.child.once('exit', (code, signal) => resolve({ code, signal })));
+      this.asOwner({ stdio: ['ignore', 'pipe', 'pipe'], detached: true }));
+    logOutput(this.child, this.log);
+    this.child.exited = new Promise((resolve) => this.child.once('exit', (code, signal) => resolve({ code, signal })));
+    this.exited = this.child.exited;
     await this.waitReady();
     if (this.fresh) this.createDatabase();
+    return this.child;
   }
 
   // A postmaster left over from a run that was killed outright holds the lock file; it is
@@ -167,7 +174,7 @@ class Cluster {
     this.exited.then(() => { exited = true; });
     while (Date.now() < deadline) {
       if (exited) {
-        throw new Error(`cluster: PostgreSQL stopped at start; see ${path.join(this.dataDir, 'postgres.log')}`);
+        throw new Error(`cluster: PostgreSQL stopped at start; see ${this.log.file}`);
       }
       const r = spawnSync(path.join(PG_BIN, 'pg_isready'),
         ['-q', '-h', this.socketDir, '-p', String(this.port), '-d', 'postgres'], this.asOwner());
@@ -205,13 +212,13 @@ class Cluster {
   }
 
   // Fast shutdown: open transactions are rolled back, the cluster is left consistent.
-  async stop() {
-    if (!this.child || this.child.exitCode !== null || this.child.signalCode !== null) return;
-    this.child.kill('SIGINT');
-    const timer = setTimeout(() => this.child.kill('SIGQUIT'), 20000);
-    await this.exited;
+  async stop(child = this.child) {
+    if (!child || child.exitCode !== null || child.signalCode !== null) return;
+    child.kill('SIGINT');
+    const timer = setTimeout(() => child.kill('SIGQUIT'), 20000);
+    await child.exited;
     clearTimeout(timer);
   }
 }
 
-module.exports = { Cluster, freePort, DB_NAME, DB_ROLE };
+module.exports = { Cluster, freePort, writeSecret, DB_NAME, DB_ROLE };

@@ -12,18 +12,26 @@
 //   FG_MAINTENANCE_KEY_FILE     the maintenance key (required)
 //   FG_HOST, FG_PORT            where to listen (default 127.0.0.1 and the settings URL's port)
 //   FG_LOGS_FOLDER              parse-server's log files (unset: console only)
-//   FG_TRUST_PROXY              addresses whose X-Forwarded-For is believed (default loopback)
-//   FG_RATE_LIMIT_REDIS_URL     a Redis shared by all instances for the rate limits (optional)
+//   FG_TRUST_PROXY              the load balancer's addresses, whose X-Forwarded-For is
+//                               believed (default none: the peer's own address counts)
+//   FG_REDIS_URL                redis://HOST:PORT of a Redis shared by all instances, for the
+//                               rate limits and the session cache (optional)
+//   FG_REDIS_PASSWORD_FILE      its password, when it has one
+//   FG_LOG_NAME                 the log files' name in that folder (default parse-server)
+//   FG_LOG_MAX_BYTES            size at which a log file is rotated (default 10 MB; 5 kept)
 //   FG_KEEP_ALIVE_TIMEOUT_MS    idle keep-alive connections (default 65000; server.js)
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 
+const { FileLogger } = require('./logger');
 const schema = require('./schema');
 const cloud = require('../cloud/main');
 
 const KEY_FORM = /^[A-Za-z0-9]{16,64}$/;
+// The largest request body, for parse-server and for the gate in front of it.
+const MAX_BODY_BYTES = 1024 * 1024;
 
 function readSettings(file) {
   const settings = JSON.parse(fs.readFileSync(file, 'utf8'));
@@ -70,26 +78,43 @@ function database(env) {
 const refuse = () => Promise.reject(new Error('this backend stores no files'));
 const noFiles = { createFile: refuse, deleteFile: refuse, getFileData: refuse, getFileLocation: () => '' };
 
+// Only these peers' X-Forwarded-For is believed; every other client is counted by the
+// address it connects from, whatever it says about itself.
 function trustProxy(value) {
-  if (value === undefined || value === '') return 'loopback';
-  if (value === 'false') return false;
+  if (value === undefined || value === '' || value === 'false') return false;
   return value.split(',').map((s) => s.trim()).filter(Boolean);
 }
 
-function rateLimits(env) {
+function redisUrl(env) {
+  if (!env.FG_REDIS_URL) return undefined;
+  const url = new URL(env.FG_REDIS_URL);
+  if (env.FG_REDIS_PASSWORD_FILE) url.password = readSecret('FG_REDIS_PASSWORD_FILE', env);
+  return url.toString();
+}
+
+function rateLimits(redis) {
   const minute = 60 * 1000;
-  const redisUrl = env.FG_RATE_LIMIT_REDIS_URL || undefined;
-  // Counted per client address, which behind a load balancer comes from X-Forwarded-For
-  // (see FG_TRUST_PROXY); requests straight from loopback are not counted.
+  // Counted per client address; requests from 127.0.0.1 itself are not counted (local
+  // tools, tests, benchmark). With a Redis the counts are shared by all instances.
   return [
     { requestPath: '/login', requestTimeWindow: minute, requestCount: 20 },
     { requestPath: '/users', requestMethods: ['POST'], requestTimeWindow: 10 * minute, requestCount: 10 },
+    { requestPath: '/classes/Score', requestMethods: ['GET'], requestTimeWindow: minute, requestCount: 60 },
     { requestPath: '/classes/Shares', requestMethods: ['POST'], requestTimeWindow: minute, requestCount: 30 },
+    { requestPath: '/functions/deleteAccount', requestTimeWindow: 10 * minute, requestCount: 10 },
   ].map((limit) => ({
     ...limit,
     errorResponseMessage: 'Too many requests.',
-    ...(redisUrl ? { redisUrl } : {}),
+    ...(redis ? { redisUrl: redis } : {}),
   }));
+}
+
+// Sessions and users looked up by one instance are found by the others; a log-out on one
+// reaches them all at once.
+function cacheAdapter(redis) {
+  if (!redis) return {};
+  const { RedisCacheAdapter } = require('parse-server/lib/Adapters/Cache/RedisCacheAdapter');
+  return { cacheAdapter: new RedisCacheAdapter({ url: redis }) };
 }
 
 function buildOptions(env = process.env) {
@@ -98,10 +123,15 @@ function buildOptions(env = process.env) {
   const mountPath = settings.url.pathname.replace(/\/+$/, '') || '/parse';
   const host = env.FG_HOST || '127.0.0.1';
   const port = Number(env.FG_PORT || settings.url.port || 1337);
+  const redis = redisUrl(env);
 
   return {
     appId: settings.applicationId,
+    // One public key under each name the SDKs send it by; every copy of the game carries
+    // it, so it protects nothing: the rules rest on sessions, ACLs and the cloud code.
     restAPIKey: settings.restApiKey,
+    javascriptKey: settings.restApiKey,
+    clientKey: settings.restApiKey,
     masterKey: readSecret('FG_MASTER_KEY_FILE', env),
     maintenanceKey: readSecret('FG_MAINTENANCE_KEY_FILE', env),
     masterKeyIps: ['127.0.0.1', '::1'],
@@ -119,18 +149,21 @@ function buildOptions(env = process.env) {
     // Only the routes the game uses; everything else needs the master key.
     routeAllowList: [
       'health', 'login', 'logout', 'users', 'users/me',
-      'classes/Score', 'classes/Score/[A-Za-z0-9]+', 'classes/Shares',
+      'classes/Score', 'classes/Score/[A-Za-z0-9]+', 'classes/Shares', 'functions/deleteAccount',
     ],
-    rateLimit: rateLimits(env),
+    rateLimit: rateLimits(redis),
+    ...cacheAdapter(redis),
     trustProxy: trustProxy(env.FG_TRUST_PROXY),
     maxLimit: 100,
-    maxUploadSize: '1mb',
+    maxUploadSize: `${MAX_BODY_BYTES}b`,
     allowClientClassCreation: false,
     allowCustomObjectId: false,
     enableAnonymousUsers: false,
     enforcePrivateUsers: true,
     enableInsecureAuthAdapters: false,
-    enableSanitizedErrorResponse: true,
+    // A refusal says why (the route is not open, the class is read-only, ...): the reasons
+    // hold no secret, and a client's developer needs them.
+    enableSanitizedErrorResponse: false,
     mountGraphQL: false,
     directAccess: true,
     expireInactiveSessions: true,
@@ -161,13 +194,23 @@ function buildOptions(env = process.env) {
       batchRequestLimit: 100,
     },
 
-    logsFolder: env.FG_LOGS_FOLDER || null,
+    loggerAdapter: new FileLogger({
+      folder: env.FG_LOGS_FOLDER || null,
+      name: env.FG_LOG_NAME || undefined,
+      level: env.FG_LOG_LEVEL || 'info',
+      maxBytes: env.FG_LOG_MAX_BYTES ? Number(env.FG_LOG_MAX_BYTES) : undefined,
+    }),
     // A refused write is the client's mistake, and a trigger that passes is routine: keep
     // both out of the error and info logs, which every upload would otherwise fill.
-    logLevels: { triggerBeforeSuccess: 'silent', triggerAfter: 'silent', triggerBeforeError: 'info' },
+    // A trigger's refusal is the gate's one line; parse-server's own report would hold the
+    // whole object sent.
+    logLevels: {
+      triggerBeforeSuccess: 'silent', triggerAfter: 'silent', triggerBeforeError: 'silent',
+      cloudFunctionSuccess: 'silent', cloudFunctionError: 'silent', signupUsernameTaken: 'silent',
+    },
     logLevel: env.FG_LOG_LEVEL || 'info',
     verbose: false,
   };
 }
 
-module.exports = { buildOptions, readSettings };
+module.exports = { buildOptions, readSettings, MAX_BODY_BYTES };

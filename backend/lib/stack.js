@@ -1,5 +1,7 @@
-// The whole backend on one machine: the private PostgreSQL cluster and one or more
-// parse-server instances on loopback, each a child process of this one. Used by
+// The whole backend on one machine: the private PostgreSQL cluster, one or more
+// parse-server instances on loopback and, when asked, HAProxy in front of them on the
+// settings' address and a Redis they share. Each is a child process of this one, started
+// again when it dies (lib/supervisor.js) while the others keep serving. Used by
 // scripts/backend, the tests and the benchmark.
 'use strict';
 
@@ -7,7 +9,12 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const { Cluster } = require('./cluster');
+const { logOutput } = require('./child_log');
+const { Cluster, freePort, writeSecret } = require('./cluster');
+const { Balancer, BALANCER_SOURCE } = require('./haproxy');
+const { LogFile } = require('./log_file');
+const { Redis } = require('./redis');
+const { Supervised } = require('./supervisor');
 
 const SERVER = path.join(__dirname, '..', 'server.js');
 
@@ -28,16 +35,11 @@ function serverEnv(cluster, port, extra) {
   };
 }
 
-// Starts one instance and resolves once it serves requests. `output` is 'inherit' or a
-// file path that receives its console output.
-function startServer(cluster, port, { output = 'inherit', env = {} } = {}) {
+// Starts one instance and resolves once it serves requests. Its console output goes,
+// redacted, to `log` (a LogFile), or to this process's own when there is none.
+function startServer(cluster, port, { log = null, env = {} } = {}) {
   return new Promise((resolve, reject) => {
-    let stdio = ['ignore', 'inherit', 'inherit', 'ipc'];
-    let fd = null;
-    if (output !== 'inherit') {
-      fd = fs.openSync(output, 'a');
-      stdio = ['ignore', fd, fd, 'ipc'];
-    }
+    const stdio = log ? ['ignore', 'pipe', 'pipe', 'ipc'] : ['ignore', 'inherit', 'inherit', 'ipc'];
     // A larger young generation: each request makes much short-lived garbage, and fewer
     // scavenges save about a tenth of the CPU. FG_SERVER_NODE_ARGS adds flags (--cpu-prof).
     const nodeArgs = ['--max-semi-space-size=64',
@@ -47,12 +49,11 @@ function startServer(cluster, port, { output = 'inherit', env = {} } = {}) {
       stdio,
       detached: true,
     });
-    if (fd !== null) fs.closeSync(fd);
+    if (log) logOutput(child, log);
     child.exited = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));
     child.port = port;
     const onExit = ({ code, signal }) => reject(new Error(
-      `parse-server on port ${port} stopped at start (${signal || code})` +
-      (output !== 'inherit' ? `; see ${output}` : '')));
+      `parse-server on port ${port} stopped at start (${signal || code})` + (log ? `; see ${log.file}` : '')));
     child.exited.then(onExit);
     child.once('message', (message) => {
       if (message && message.ready) resolve(child);
@@ -71,22 +72,51 @@ async function stopServer(child) {
 }
 
 class Stack {
-  constructor({ dataDir, pgPort, ports, output = 'inherit', env = {} }) {
+  // ports: the instances'. balancer: { host, port, mountPath } for HAProxy in front of
+  // them, or null. redis: share a Redis among the instances (default: with more than one).
+  // quiet: write the instances' console output into DATA/logs rather than to this
+  // process's. say(line): reports of deaths and restarts.
+  constructor({ dataDir, pgPort, ports, balancer = null, redis = ports.length > 1, quiet = false, env = {}, say }) {
     this.cluster = new Cluster({ dataDir, port: pgPort });
     this.ports = ports;
-    this.output = output;
+    this.balancerAt = balancer;
+    this.useRedis = redis;
+    this.quiet = quiet;
     this.env = env;
+    this.say = say || ((line) => console.error(`backend: ${line}`));
+    this.units = { postgres: null, redis: null, balancer: null };
     this.servers = [];
+  }
+
+  supervise(name, launch, halt) {
+    return new Supervised(name, { launch, halt, say: this.say });
+  }
+
+  serverEnv() {
+    const env = { ...this.env };
+    if (this.balancerAt) env.FG_TRUST_PROXY = BALANCER_SOURCE;
+    if (this.redis) {
+      env.FG_REDIS_URL = this.redis.url;
+      env.FG_REDIS_PASSWORD_FILE = this.redis.passwordFile;
+    }
+    return env;
   }
 
   // Instances start one after the other: the first makes the schema and the indexes, the
   // others find them made.
   async start() {
-    await this.cluster.start();
     try {
-      for (const [i, port] of this.ports.entries()) {
-        const output = this.output === 'inherit' ? 'inherit' : `${this.output}.${i}`;
-        this.servers.push(await startServer(this.cluster, port, { output, env: this.env }));
+      const cluster = this.cluster;
+      this.units.postgres = await this.supervise('PostgreSQL', () => cluster.start(), (child) => cluster.stop(child)).start();
+      if (this.useRedis) {
+        this.redis = new Redis(cluster, await freePort());
+        writeSecret(this.redis.passwordFile);
+        this.units.redis = await this.supervise('Redis', () => this.redis.start(), Redis.stop).start();
+      }
+      for (const port of this.ports) await this.addServer(port);
+      if (this.balancerAt) {
+        const balancer = new Balancer(cluster, { ...this.balancerAt, instances: this.ports });
+        this.units.balancer = await this.supervise('HAProxy', () => balancer.start(), Balancer.stop).start();
       }
     } catch (error) {
       await this.stop();
@@ -95,17 +125,30 @@ class Stack {
     return this;
   }
 
-  async addServer(port, options = {}) {
-    const output = this.output === 'inherit' ? 'inherit' : `${this.output}.${this.servers.length}`;
-    const child = await startServer(this.cluster, port, { output, env: this.env, ...options });
-    this.servers.push(child);
-    return child;
+  // Another supervised instance on `port`; answers its unit (`.child` is the process).
+  async addServer(port, { env = {} } = {}) {
+    const i = this.servers.length;
+    const log = this.quiet ? new LogFile(path.join(this.cluster.logsDir, `server-${i}.out`)) : null;
+    const instanceEnv = { ...this.serverEnv(), FG_LOG_NAME: `parse-server-${i}`, ...env };
+    const unit = this.supervise(`parse-server ${i} (port ${port})`,
+      () => startServer(this.cluster, port, { log, env: instanceEnv }), stopServer);
+    unit.port = port;
+    unit.log = log;
+    this.servers.push(unit);
+    await unit.start();
+    return unit;
   }
 
+  // Stops in order: the balancer, the instances, Redis, PostgreSQL last.
   async stop() {
-    await Promise.all(this.servers.map(stopServer));
+    const { balancer, redis, postgres } = this.units;
+    if (balancer) await balancer.stop();
+    await Promise.all(this.servers.map((unit) => unit.stop()));
     this.servers = [];
-    await this.cluster.stop();
+    if (redis) await redis.stop();
+    if (postgres) await postgres.stop();
+    else await this.cluster.stop();
+    this.units = { postgres: null, redis: null, balancer: null };
   }
 }
 

@@ -1,90 +1,34 @@
 // The backend over its REST interface, as the game and as a hostile copy of the game see
-// it. Starts its own throwaway PostgreSQL cluster and parse-server on loopback.
+// it. Starts its own throwaway PostgreSQL cluster and one parse-server on loopback.
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
 const { freePort } = require('../lib/cluster');
-const { readSettings } = require('../lib/options');
-const { Stack } = require('../lib/stack');
+const { settings, runId, startStack, api: request, where, client, logFiles, PROGRESS } = require('./helpers');
 
-const settings = readSettings(path.join(__dirname, '..', '..', 'settings', 'fennigold.json'));
-
+let env;
 let stack;
 let dataDir;
 let base;
 let masterKey;
-const runId = Date.now().toString(36);
+let signup;
+let player;
 
-async function api(method, route, { body, session, master, headers = {}, url = base } = {}) {
-  const response = await fetch(`${url}${route}`, {
-    method,
-    headers: {
-      'X-Parse-Application-Id': settings.applicationId,
-      'X-Parse-REST-API-Key': settings.restApiKey,
-      ...(session ? { 'X-Parse-Session-Token': session } : {}),
-      ...(master ? { 'X-Parse-Master-Key': masterKey } : {}),
-      ...(body !== undefined ? { 'Content-Type': 'application/json' } : {}),
-      ...headers,
-    },
-    body: body !== undefined ? JSON.stringify(body) : undefined,
-  });
-  const text = await response.text();
-  let json;
-  try {
-    json = JSON.parse(text);
-  } catch {
-    json = { text };
-  }
-  return { status: response.status, body: json };
-}
-
-const where = (w) => `?where=${encodeURIComponent(JSON.stringify(w))}`;
-
-async function signup(name, password = 'pw-' + name) {
-  const r = await api('POST', '/users', { body: { username: name, password } });
-  assert.equal(r.status, 201, JSON.stringify(r.body));
-  return { id: r.body.objectId, session: r.body.sessionToken, name, password };
-}
-
-// An account with its Score, made as the game's registration does.
-async function player(name, progress = {}) {
-  const user = await signup(name);
-  const fields = { progressive: 12.34, totalcredits: 2000, levelprogress: 0.25, level: 3, ...progress };
-  const r = await api('POST', '/classes/Score', {
-    session: user.session,
-    body: { ...fields, username: user.name, userId: user.id },
-  });
-  assert.equal(r.status, 201, JSON.stringify(r.body));
-  return { ...user, scoreId: r.body.objectId };
-}
-
-function serverOutput() {
-  return fs.readdirSync(dataDir).filter((f) => f.startsWith('server.log'))
-    .map((f) => fs.readFileSync(path.join(dataDir, f), 'utf8')).join('');
-}
+const api = (method, route, { url = base, master, ...options } = {}) =>
+  request(url, method, route, { masterKey: master ? masterKey : undefined, ...options });
 
 before(async () => {
-  dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-backend-test-'));
-  const port = await freePort();
-  stack = new Stack({
-    dataDir,
-    pgPort: await freePort(),
-    ports: [port],
-    output: path.join(dataDir, 'server.log'),
-  });
-  await stack.start();
-  base = `http://127.0.0.1:${port}${settings.url.pathname}`;
-  masterKey = fs.readFileSync(stack.cluster.masterKeyFile, 'utf8').trim();
+  env = await startStack();
+  ({ stack, dataDir, base, masterKey } = env);
+  ({ signup, player } = client(base, masterKey));
 });
 
 after(async () => {
-  if (stack) await stack.stop();
-  if (dataDir && !process.env.FG_KEEP_TEST_DATA) fs.rmSync(dataDir, { recursive: true, force: true });
+  if (env) await env.stop();
 });
 
 describe('start-up', () => {
@@ -92,7 +36,8 @@ describe('start-up', () => {
     const r = await fetch(`${base}/health`);
     assert.equal(r.status, 200);
     assert.deepEqual(await r.json(), { status: 'ok' });
-    const startUp = serverOutput().split(/^server: listening on.*$/m);
+    const output = logFiles(stack).filter((f) => f.name.startsWith('server-0')).map((f) => f.text).join('');
+    const startUp = output.split(/^server: listening on.*$/m);
     assert.ok(startUp.length > 1, 'the server said where it listens');
     assert.doesNotMatch(startUp[0], /warn|deprecat/i);
   });
@@ -102,9 +47,7 @@ describe('start-up', () => {
       const mode = fs.statSync(path.join(dataDir, 'secrets', file)).mode & 0o777;
       assert.equal(mode, 0o600, file);
     }
-    const logs = fs.readdirSync(stack.cluster.logsDir)
-      .map((f) => fs.readFileSync(path.join(stack.cluster.logsDir, f), 'utf8')).join('');
-    assert.ok(!(serverOutput() + logs).includes(masterKey));
+    assert.ok(!logFiles(stack).some((f) => f.text.includes(masterKey)));
   });
 
   test('requests without the game\'s keys are refused', async () => {
@@ -140,7 +83,7 @@ describe('start-up', () => {
 
     const queries = [
       ['$regex', `/classes/Score${where({ username: { $regex: '^a' } })}`, 102],
-      ['count', '/classes/Score?count=1&limit=0', 119],
+      ['count', '/classes/Score?count=1&limit=0', 102],
       ['explain', '/classes/Score?explain=true', 102],
     ];
     for (const [label, route, code] of queries) {
@@ -196,7 +139,7 @@ describe('Score', () => {
       [5.5, 1234567, 0.5, 7, p.name, p.id]);
     assert.deepEqual(score.ACL, { '*': { read: true }, [p.id]: { write: true } });
 
-    const second = await api('POST', '/classes/Score', { session: p.session, body: { totalcredits: 1 } });
+    const second = await api('POST', '/classes/Score', { session: p.session, body: PROGRESS });
     assert.equal(second.body.code, 137, 'a second Score for the same account');
   });
 
@@ -209,12 +152,12 @@ describe('Score', () => {
     assert.deepEqual(
       [got.body.progressive, got.body.totalcredits, got.body.levelprogress, got.body.level], Object.values(upload));
 
-    const anonymous = await api('POST', '/classes/Score', { body: { totalcredits: 10 } });
+    const anonymous = await api('POST', '/classes/Score', { body: PROGRESS });
     assert.equal(anonymous.body.code, 101);
     const other = await signup(`cy2-${runId}`);
-    const forged = await api('POST', '/classes/Score', { session: other.session, body: { totalcredits: 10, userId: p.id } });
+    const forged = await api('POST', '/classes/Score', { session: other.session, body: { ...PROGRESS, userId: p.id } });
     assert.equal(forged.body.code, 119);
-    const misnamed = await api('POST', '/classes/Score', { session: other.session, body: { username: p.name } });
+    const misnamed = await api('POST', '/classes/Score', { session: other.session, body: { ...PROGRESS, username: p.name } });
     assert.equal(misnamed.body.code, 119);
   });
 
@@ -233,8 +176,8 @@ describe('Score', () => {
       ['owner, public write', owner.session, { ACL: { '*': { read: true, write: true } } }, 119],
       ['owner, writer added', owner.session,
         { ACL: { '*': { read: true }, [owner.id]: { write: true }, [rival.id]: { write: true } } }, 119],
-      ['owner, credits not a number', owner.session, { totalcredits: 'lots' }, 111],
-      ['owner, credits removed', owner.session, { totalcredits: { __op: 'Delete' } }, 111],
+      ['owner, credits not a number', owner.session, { totalcredits: 'lots' }, 142],
+      ['owner, credits removed', owner.session, { totalcredits: { __op: 'Delete' } }, 142],
       ['owner, unknown field', owner.session, { cheat: 1 }, 119],
     ];
     for (const [label, session, body, code] of cases) {
@@ -292,9 +235,7 @@ describe('leaderboard', () => {
     assert.equal(typeof first.username, 'string');
     assert.equal(typeof first.level, 'number');
 
-    const greedy = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=1000`);
-    assert.equal(greedy.body.results.length, 100, 'limit is capped at 100');
-    const ordered = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=3&order=totalcredits`);
+    const ordered = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=3&order=totalcredits`, { master: true });
     assert.ok(ordered.body.results[0].totalcredits < 10_000_000, 'an explicit order is kept');
   });
 });
@@ -331,17 +272,18 @@ describe('Shares', () => {
 });
 
 describe('rate limits', () => {
-  test('log-ins from one client address are limited; the limit follows X-Forwarded-For', async () => {
-    const attempt = (ip) => api('POST', '/login', {
+  test('log-ins are counted by the peer\'s address: X-Forwarded-For from a client is not believed', async () => {
+    const attempt = (i, localAddress) => api('POST', '/login', {
       body: { username: `nobody-${runId}`, password: 'x' },
-      headers: ip ? { 'X-Forwarded-For': ip } : {},
+      headers: { 'X-Forwarded-For': `203.0.113.${i}` },
+      localAddress,
     });
     const codes = [];
-    for (let i = 0; i < 21; i++) codes.push((await attempt('198.51.100.7')).status);
+    for (let i = 0; i < 21; i++) codes.push((await attempt(i, '127.0.0.3')).status);
     assert.deepEqual(codes.slice(0, 20), Array(20).fill(404));
-    assert.equal(codes[20], 429);
-    assert.equal((await attempt('198.51.100.8')).status, 404, 'another client address is not limited');
-    assert.equal((await attempt()).status, 404, 'loopback itself is not counted');
+    assert.equal(codes[20], 429, 'a rotated X-Forwarded-For changes nothing');
+    assert.equal((await attempt(0, '127.0.0.4')).status, 404, 'another client address is not limited');
+    assert.equal((await attempt(0, '127.0.0.1')).status, 404, '127.0.0.1 itself is not counted');
   });
 });
 
@@ -355,7 +297,7 @@ describe('several instances on one database', () => {
     assert.equal(put.status, 200, JSON.stringify(put.body));
     const got = await api('GET', `/classes/Score/${p.scoreId}`);
     assert.equal(got.body.totalcredits, 4242);
-    const again = await api('POST', '/classes/Score', { url: second, session: p.session, body: {} });
+    const again = await api('POST', '/classes/Score', { url: second, session: p.session, body: PROGRESS });
     assert.equal(again.body.code, 137);
     const indexes = stack.cluster.psql(`SELECT indexname FROM pg_indexes WHERE tablename = 'Score' ORDER BY 1`, { args: ['-At'] });
     assert.deepEqual(indexes.trim().split('\n'), ['Score_pkey', 'Score_unique_userId', 'totalcredits_1']);

@@ -11,4 +11,12 @@ void log_out(Game& game)
     SessionToken::in(game.engine.documents_dir()).forget();
 }
 
+void show_account_state_anew(Game& game)
+{
+    SceneManager& scenes = game.engine.scenes();
+    const auto& overlay = scenes.overlay_name();
+    if (overlay && (*overlay == "highscores" || *overlay == "options"))
+        scenes.show_overlay(std::string(*overlay));
+}
+
 } // namespace fg

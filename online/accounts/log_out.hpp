@@ -6,5 +6,7 @@
 namespace fg {
 
 void log_out(Game& game);
+// The open overlay, when it shows the account state (options, high scores), built anew.
+void show_account_state_anew(Game& game);
 
 } // namespace fg

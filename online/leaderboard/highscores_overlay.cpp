@@ -30,6 +30,7 @@ constexpr double columns[] = {0.14, 0.40, 0.66, 0.83};
 constexpr const char* headers[] = {"Rank", "User", "Level", "Score"};
 constexpr double list_top = 0.445;  // of H
 constexpr double row_height = 0.05; // of W
+constexpr double number_cell = 0.19; // the widest level or score, of W
 
 std::shared_ptr<Text> place_text(Group& view, TextMeasure& measure, const std::string& words, FontSpec font,
                                  Fill fill, double x, double y)
@@ -214,6 +215,9 @@ void HighscoresOverlay::fill(ListView& list, const std::vector<LeaderboardRow>& 
             auto text = place_text(row, measure, cells[i], {"MyriadPro-Semibold", 13 * W / 535}, white,
                                    columns[i] * W - 0.05 * W, height / 2);
             text->id = ids[i] + n;
+            // A long number is made smaller rather than spilling into the next column.
+            if (i >= 2 && text->width() > number_cell * W)
+                text->x_scale = text->y_scale = number_cell * W / text->width();
         }
     });
 }

@@ -21,6 +21,9 @@ inline constexpr std::size_t leaderboard_size = 100;
 // of a character so that no half of one is drawn; an object without a name shows
 // "undefined".
 std::string leaderboard_name(const nlohmann::json& score);
+// Level and score are whole numbers, the score with commas, however large the number (one
+// of more than 21 digits in short scientific form, 1.8e+308): a value below 0 shows as 0,
+// and a field that is not a number stays empty.
 std::vector<LeaderboardRow> leaderboard_rows(const nlohmann::json& results);
 
 } // namespace fg

@@ -36,6 +36,12 @@ public:
     virtual void create(const std::string& class_name, const nlohmann::json& fields, Callback on_answer) = 0;
     virtual void update(const std::string& class_name, const std::string& object_id, const nlohmann::json& fields,
                         Callback on_answer) = 0;
+    // Deletes the account of the device's session with its Score; the session ends with it.
+    // A backend without accounts of its own never answers.
+    virtual void delete_account(Callback on_answer) { (void)on_answer; }
+    // `listener` runs, on the main thread, each time the service refuses the device's
+    // session (error 209): the account must be logged in to again.
+    virtual void on_session_ended(std::function<void()> listener) { (void)listener; }
 };
 
 } // namespace fg

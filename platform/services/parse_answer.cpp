@@ -48,6 +48,11 @@ bool complete(ParseCall call, nlohmann::json& body)
     }
     case ParseCall::update:
         return true;
+    case ParseCall::delete_account: {
+        // A cloud function's answer is {"result": ...}; this one's says what it did.
+        const auto result = body.find("result");
+        return result != body.end() && result->is_object() && result->value("deleted", false) == true;
+    }
     }
     return false;
 }

@@ -8,7 +8,7 @@
 
 namespace fg {
 
-enum class ParseCall { login, signup, query, create, update };
+enum class ParseCall { login, signup, query, create, update, delete_account };
 
 // Parse's own codes for failures that never reached the service's logic.
 inline constexpr int parse_connection_failed = 100;

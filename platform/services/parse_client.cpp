@@ -17,6 +17,7 @@ const char* call_name(ParseCall call)
     case ParseCall::query: return "query";
     case ParseCall::create: return "create";
     case ParseCall::update: return "update";
+    case ParseCall::delete_account: return "delete";
     }
     return "call";
 }
@@ -106,6 +107,20 @@ void ParseClient::update(const std::string& class_name, const std::string& objec
          std::move(on_answer));
 }
 
+void ParseClient::delete_account(Callback on_answer)
+{
+    m_log.console("backend: delete account");
+    const Call call{ParseCall::delete_account, backend_log::user_class};
+    send(call, {"POST", "/functions/deleteAccount", nlohmann::json::object(), true}, std::move(on_answer));
+}
+
+void ParseClient::end_session()
+{
+    m_session.forget();
+    if (m_session_ended)
+        m_session_ended();
+}
+
 std::vector<std::string> ParseClient::headers(const Request& request) const
 {
     std::vector<std::string> headers = {"X-Parse-Application-Id: " + m_settings.application_id,
@@ -148,13 +163,18 @@ void ParseClient::refuse(const Call& call, int code, const std::string& why, Cal
 void ParseClient::settle(const Call& call, const HttpResponse& response, const Callback& on_answer)
 {
     BackendAnswer answer = read_parse_answer(call.kind, response);
-    if (answer.is_error && answer.code == parse_invalid_session)
+    const bool session_refused = answer.is_error && answer.code == parse_invalid_session;
+    if (session_refused)
         m_session.forget();
     if (!answer.is_error && (call.kind == ParseCall::login || call.kind == ParseCall::signup))
         take_session(answer);
+    if (!answer.is_error && call.kind == ParseCall::delete_account)
+        m_session.forget();
     log_answer(call, response, answer);
     if (on_answer)
         on_answer(answer);
+    if (session_refused)
+        end_session();
 }
 
 // The new session replaces any earlier one, which may belong to another account; an

@@ -2,8 +2,8 @@
 // thread, answered on the main thread. Log-in and sign-up send their password in a POST
 // body, so it is in no address and no log. The session of a log-in or sign-up is kept
 // in the key file (never in an answer a caller sees), sent with every write, and
-// forgotten when the service answers that it is no longer valid: the writes of a
-// player's own objects need it, the reads do not.
+// forgotten when the service answers that it is no longer valid, which the session
+// listener hears: the writes of a player's own objects need it, the reads do not.
 #pragma once
 #include "platform/core/main_queue.hpp"
 #include "platform/core/outward_log.hpp"
@@ -32,6 +32,8 @@ public:
     void create(const std::string& class_name, const nlohmann::json& fields, Callback on_answer) override;
     void update(const std::string& class_name, const std::string& object_id, const nlohmann::json& fields,
                 Callback on_answer) override;
+    void delete_account(Callback on_answer) override;
+    void on_session_ended(std::function<void()> listener) override { m_session_ended = std::move(listener); }
 
 private:
     struct Call {
@@ -50,6 +52,7 @@ private:
     void refuse(const Call& call, int code, const std::string& why, Callback on_answer);
     void settle(const Call& call, const HttpResponse& response, const Callback& on_answer);
     void take_session(BackendAnswer& answer);
+    void end_session();
     std::vector<std::string> headers(const Request& request) const;
     void log_answer(const Call& call, const HttpResponse& response, const BackendAnswer& answer);
 
@@ -57,6 +60,7 @@ private:
     ParseSettings m_settings;
     SessionToken m_session;
     std::optional<std::string> m_refusal; // why nothing may be sent with these settings
+    std::function<void()> m_session_ended;
     Later m_later;
     HttpWorker m_worker; // last: stopped before the rest goes
 };

@@ -1,6 +1,7 @@
 #include "screens/options/options_overlay.hpp"
 
 #include "app/stores/file_exists.hpp"
+#include "online/accounts/delete_account.hpp"
 #include "online/accounts/log_out.hpp"
 #include "online/sharing/invitations.hpp"
 #include "online/sharing/outward_links.hpp"
@@ -47,6 +48,7 @@ void OptionsOverlay::wire()
     m_panel.logout->on_release = [this] { logout(); };
     m_panel.info->on_release = [this] { m_panel.infopanel->visible = true; };
     m_panel.infoclose->on_release = [this] { m_panel.infopanel->visible = false; };
+    m_panel.delete_account->on_release = [this] { confirm_account_deletion(m_game); };
     m_panel.close->on_release = [this] { m_game.engine.scenes().hide_overlay(); };
 }
 
@@ -76,6 +78,8 @@ void OptionsOverlay::set_account_area()
     }
     m_panel.logout->visible = in;
     m_panel.logout->set_enabled(in);
+    m_panel.delete_account->visible = in;
+    m_panel.delete_account->set_enabled(in);
     m_panel.loggedinas->set_text(in ? "Logged in as," : "");
     m_panel.username->set_text(in ? account_name_shown(*user.name) : "");
 }

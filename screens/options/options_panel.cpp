@@ -70,6 +70,8 @@ void build_info_panel(Game& game, Group& view, OptionsPanel& p)
     for (int i = 0; i < 4; ++i)
         text(game, *p.infopanel, lines[i], 0.032 * W, W / 2, H / 2 - 0.12 * H + i * 0.08 * H);
     p.infoclose = make_close_button(game, *p.infopanel, W / 2 + 0.36 * W, H / 2 - 0.23 * H, 0.06 * W, "infoclose");
+    p.delete_account = pill(game, *p.infopanel, "deleteaccount", "Delete account", 0.22 * W, 0.06 * H, W / 2,
+                            H / 2 + 0.19 * H, Fill{Color::rgb(200, 40, 60), Color::rgb(120, 10, 30)});
     p.infopanel->visible = false;
 }
 

@@ -13,6 +13,7 @@ struct OptionsPanel {
     std::shared_ptr<Checkbox> soundfx, gamemusic, notifications; // notifications: null on iOS
     std::shared_ptr<Button> fb, sms, email, rateus;               // rateus: null on iOS
     std::shared_ptr<Button> register_button, login, logout, info, infoclose, close;
+    std::shared_ptr<Button> delete_account; // in the information panel
     std::shared_ptr<Text> loggedinas, username;
     std::shared_ptr<Group> infopanel;
 };

@@ -158,11 +158,6 @@ TEST_F(LiveBackend, LogInReconcilesOnTheJackpotInEachOfItsFourCases)
     auto [equal, after_equal] = log_in_with(400000, 55);
     EXPECT_EQ(after_equal["totalcredits"], 20) << "equal jackpots change nothing";
     EXPECT_EQ(equal->records()["playerscores"]["totalcredits"], 55);
-
-    set_cloud({{"progressive", 900000.0}, {"totalcredits", 1}, {"levelprogress", 0}, {"level", 0}});
-    auto [missing, after_missing] = log_in_with(100000, 77);
-    EXPECT_EQ(after_missing["totalcredits"], 77) << "a cloud copy without a valid level takes the local values";
-    EXPECT_EQ(missing->records()["playerscores"]["totalcredits"], 77);
 }
 
 TEST_F(LiveBackend, SuspendUploadsAndNoOtherAccountCanChangeTheScore)
@@ -220,6 +215,43 @@ TEST_F(LiveBackend, TheLeaderboardShowsAHundredRowsOrderedByCredits)
     };
     for (int row = 1; row < 100; ++row)
         EXPECT_GE(credits_of(row), credits_of(row + 1)) << "row " << row;
+}
+
+TEST_F(LiveBackend, ASessionTheServerNoLongerKnowsLogsThePlayerOut)
+{
+    const auto dir = temp_dir();
+    auto g = game(dir);
+    register_account(*g, fresh_name("hal"), "pw-hal-1");
+    g->tap("close");
+    g->advance(300);
+    write_document(dir, "keyfile.json", {{"session_token", "r:00000000000000000000000000000000"}});
+    g->system("suspend");
+    ASSERT_TRUE(run_until(*g, [&] { return g->state()["alert"].is_object(); }, 20));
+    EXPECT_EQ(g->state()["alert"]["title"], "Logged Out");
+    EXPECT_FALSE(g->game().stores.user.logged_in());
+}
+
+TEST_F(LiveBackend, DeletingTheAccountFromTheOptionsRemovesItAndItsScore)
+{
+    const std::string name = fresh_name("ivy");
+    auto g = game(temp_dir());
+    const json user = register_account(*g, name, "pw-ivy-1");
+    ASSERT_FALSE(cloud_score(*g, user["id"]).is_null());
+    g->tap("close");
+    g->advance(300);
+    g->tap("options");
+    g->advance(300);
+    g->tap("info");
+    g->tap("deleteaccount");
+    g->ok({{"cmd", "alert"}, {"button", 2}});
+    ASSERT_TRUE(run_until(*g, [&] { return !g->game().stores.user.logged_in(); }, 20));
+    EXPECT_EQ(g->state()["alert"]["title"], "Account Deleted");
+    EXPECT_TRUE(cloud_score(*g, user["id"]).is_null());
+    g->ok({{"cmd", "alert"}, {"button", 1}});
+    g->advance(300);
+    EXPECT_EQ(g->state()["objects"]["login"]["visible"], true);
+    auto other = game(temp_dir());
+    log_in(*other, name, "pw-ivy-1", "Invalid Username/Password");
 }
 
 // The accounts as a player meets them: from the menu's options, registering, logging out

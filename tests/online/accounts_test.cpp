@@ -288,3 +288,74 @@ TEST(AccountsTest, TheSessionStaysOutOfTheUserRecordAndLoggingOutForgetsIt)
 
 } // namespace
 } // namespace fg::testing
+
+namespace fg::testing {
+namespace {
+
+TEST(AccountsTest, ASessionTheServerEndedLogsThePlayerOutWithOneAlert)
+{
+    test::FakeServer server;
+    server.route("PUT", "/parse/classes/Score", {400, R"({"code":209,"error":"Invalid session token"})"});
+    server.route("GET", "/parse/classes/Score", {200, R"({"results":[]})"});
+    const auto dir = temp_dir();
+    write_document(dir, "user.json", {{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}});
+    write_document(dir, "keyfile.json", {{"session_token", "r:ended"}});
+    Harness game{with_server(dir, server.url())};
+    game.tap("highscores");
+    ASSERT_TRUE(run_until_answered(game, "update Score"));
+    ASSERT_TRUE(run_until(game, [&] { return game.state()["alert"].is_object(); }));
+    const json alert = game.state()["alert"];
+    EXPECT_EQ(alert["title"], "Logged Out");
+    EXPECT_EQ(alert["message"], "Your session has ended. Please log in again.");
+    EXPECT_EQ(read_document(dir, "user.json"), json::object());
+    EXPECT_EQ(SessionToken::in(dir.string()).get(), std::nullopt);
+
+    game.advance(300);
+    EXPECT_EQ(game.state()["overlay"], "highscores");
+    const json objects = game.state()["objects"];
+    EXPECT_EQ(objects["submitted"]["visible"], false) << "never says submitted for a lost session";
+    EXPECT_EQ(objects["login"]["visible"], true);
+    EXPECT_EQ(objects["register"]["visible"], true);
+
+    game.ok({{"cmd", "alert"}, {"button", 1}});
+    game.system("suspend");
+    game.advance(500);
+    EXPECT_FALSE(game.state()["alert"].is_object()) << "told once";
+    open_overlay(game, "options");
+    EXPECT_EQ(game.state()["objects"]["login"]["visible"], true);
+    EXPECT_EQ(game.state()["objects"]["logout"]["visible"], false);
+}
+
+TEST(AccountsTest, DeletingTheAccountAsksFirstThenLogsOut)
+{
+    test::FakeServer server;
+    server.route("POST", "/parse/functions/deleteAccount", {200, R"({"result":{"deleted":true}})"});
+    const auto dir = temp_dir();
+    write_document(dir, "user.json", {{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}});
+    write_document(dir, "keyfile.json", {{"session_token", "r:live"}});
+    Harness game{with_server(dir, server.url())};
+    open_overlay(game, "options");
+    game.tap("info");
+    EXPECT_EQ(game.state()["objects"]["deleteaccount"]["visible"], true);
+    game.tap("deleteaccount");
+    EXPECT_EQ(game.state()["alert"]["buttons"], json({"Cancel", "Delete"}));
+    game.ok({{"cmd", "alert"}, {"button", 1}});
+    game.advance(300);
+    EXPECT_TRUE(server.requests().empty()) << "cancelled";
+    EXPECT_EQ(read_document(dir, "user.json")["name"], "ann");
+
+    game.tap("deleteaccount");
+    game.ok({{"cmd", "alert"}, {"button", 2}});
+    ASSERT_TRUE(run_until_answered(game, "delete _User"));
+    game.advance(300);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].header("x-parse-session-token"), "r:live");
+    EXPECT_EQ(game.state()["alert"]["title"], "Account Deleted");
+    EXPECT_EQ(read_document(dir, "user.json"), json::object());
+    const json objects = game.state()["objects"];
+    EXPECT_EQ(objects["login"]["visible"], true);
+    EXPECT_EQ(objects["deleteaccount"]["visible"], false);
+}
+
+} // namespace
+} // namespace fg::testing

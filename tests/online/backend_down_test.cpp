@@ -49,7 +49,7 @@ TEST(BackendDownTest, TheGameGoesOnWithoutABlockedFrameOrAMessage)
     }
 }
 
-TEST(BackendDownTest, AnInvalidSessionIsDroppedWhileThePlayerStaysLoggedIn)
+TEST(BackendDownTest, AnInvalidSessionIsDroppedAndThePlayerLoggedOut)
 {
     test::FakeServer server;
     server.reply({400, R"({"code":209,"error":"Invalid session token"})"});
@@ -60,9 +60,9 @@ TEST(BackendDownTest, AnInvalidSessionIsDroppedWhileThePlayerStaysLoggedIn)
     game.system("suspend");
     ASSERT_TRUE(run_until_answered(game, "update Score"));
     EXPECT_EQ(server.requests().at(0).header("x-parse-session-token"), "r:stale");
-    EXPECT_EQ(read_document(dir, "keyfile.json"), json({{"device_token", "d1"}}));
-    EXPECT_EQ(read_document(dir, "user.json"), json({{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}}));
-    EXPECT_EQ(game.state()["alert"], nullptr);
+    EXPECT_EQ(read_document(dir, "keyfile.json"), json({{"device_token", "d1"}})) << "the other keys stay";
+    EXPECT_EQ(read_document(dir, "user.json"), json::object());
+    EXPECT_EQ(game.state()["alert"]["title"], "Logged Out");
 }
 
 } // namespace

@@ -74,6 +74,36 @@ TEST(HighscoresTest, ANameIsCutAtItsTwentyEighthByteButNeverInsideACharacter)
         EXPECT_EQ(leaderboard_name(c.score), c.shown) << c.score.dump();
 }
 
+TEST(HighscoresTest, AnyNumberPrintsWholeWithoutOverflowAndNeverNegative)
+{
+    const struct {
+        json level, credits;
+        std::string shown_level, shown_credits;
+    } cases[] = {
+        {7, 1234567, "7", "1,234,567"},
+        {1000000, 1000000000000000LL, "1000000", "1,000,000,000,000,000"},
+        {2147483647, json::parse("10000000000000000000"), "2147483647", "10,000,000,000,000,000,000"},
+        {json::parse("18446744073709551615"), json::parse("18446744073709551615"), "18446744073709551615",
+         "18,446,744,073,709,551,615"},
+        {1.5, 0.5, "2", "1"},
+        {2.4, 1e19, "2", "10,000,000,000,000,000,000"},
+        {-5, -1000000000000LL, "0", "0"},
+        {-0.7, -1e300, "0", "0"},
+        {3, 1.7976931348623157e308, "3", "1.8e+308"},
+        {1e22, 1e20, "1e+22", "100,000,000,000,000,000,000"},
+        {4, 1e21, "4", "1e+21"},
+        {"12", "lots", "", ""},
+        {nullptr, nullptr, "", ""},
+    };
+    for (const auto& c : cases) {
+        const json results = json::array({{{"username", "p"}, {"level", c.level}, {"totalcredits", c.credits}}});
+        const auto rows = leaderboard_rows(results);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].level, c.shown_level) << c.level.dump();
+        EXPECT_EQ(rows[0].score, c.shown_credits) << c.credits.dump();
+    }
+}
+
 TEST(HighscoresTest, TheSubmissionStateDependsOnTheNameAndIdAlone)
 {
     const struct {

@@ -89,6 +89,8 @@ TEST_F(ParseTest, TheSessionOfALogInIsKeptPrivatelyAndSentWithWritesOnly)
 TEST_F(ParseTest, AnInvalidSessionIsDroppedAndANewLogInReplacesIt)
 {
     connect();
+    int ended = 0;
+    client->on_session_ended([&] { ++ended; });
     server.reply({200, R"({"objectId":"u1","username":"ann","sessionToken":"r:old"})"});
     login("ann", "pw");
     ASSERT_EQ(session(), "r:old");
@@ -98,9 +100,11 @@ TEST_F(ParseTest, AnInvalidSessionIsDroppedAndANewLogInReplacesIt)
     EXPECT_TRUE(refused.is_error);
     EXPECT_EQ(refused.code, 209);
     EXPECT_EQ(session(), std::nullopt);
+    EXPECT_EQ(ended, 1) << "the listener hears of it";
     server.reply({200, R"({"updatedAt":"x"})"});
     update("Score", "s1", {{"level", 2}});
     EXPECT_EQ(server.requests().back().header("x-parse-session-token"), "");
+    EXPECT_EQ(ended, 1);
 
     server.reply({201, R"({"objectId":"u2","sessionToken":"r:new"})"});
     signup("bob", "pw");
@@ -109,6 +113,25 @@ TEST_F(ParseTest, AnInvalidSessionIsDroppedAndANewLogInReplacesIt)
     server.reply({200, R"({"objectId":"u3","username":"cy"})"});
     login("cy", "pw");
     EXPECT_EQ(session(), std::nullopt);
+}
+
+TEST_F(ParseTest, DeletingTheAccountCallsItsCloudFunctionWithTheSessionAndEndsTheSession)
+{
+    connect();
+    server.route("POST", "/parse/login", {200, R"({"objectId":"u1","username":"ann","sessionToken":")" + token + R"("})"});
+    login("ann", "pw");
+    server.reply({200, R"({"result":{"deleted":true}})"});
+    const BackendAnswer deleted = await([&](auto done) { client->delete_account(done); });
+    EXPECT_FALSE(deleted.is_error) << deleted.error;
+    const auto request = server.requests().back();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/parse/functions/deleteAccount");
+    EXPECT_EQ(request.header("x-parse-session-token"), token);
+    EXPECT_EQ(session(), std::nullopt) << "the session went with the account";
+
+    login("ann", "pw");
+    server.reply({200, R"({"result":{}})"});
+    EXPECT_TRUE(await([&](auto done) { client->delete_account(done); }).is_error) << "an answer that says nothing";
 }
 
 TEST_F(ParseTest, TheSessionSharesTheKeyFileWithoutDisturbingItsOtherKeys)

@@ -1,0 +1,69 @@
+// What every request passes before parse-server: the readiness probe, the refusal of
+// credentials in a URL, and one log line for each refused request.
+'use strict';
+
+const READY_TIMEOUT_MS = 1000;
+const INTERNAL_ERROR = 1;
+
+function withTimeout(promise, ms) {
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`no answer in ${ms} ms`)), ms); });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// Remembers the Parse error code and message of a refusal for its log line. A client learns
+// why it was refused, except for a fault of the server's own, whose details (a database
+// address, a statement) stay in the log.
+function noteParseError(res) {
+  const json = res.json.bind(res);
+  res.json = (body) => {
+    if (!body || typeof body !== 'object' || res.statusCode < 400) return json(body);
+    res.locals.refusal = { code: body.code, error: body.error || body.message };
+    if (res.statusCode >= 500 || body.code === INTERNAL_ERROR) {
+      return json({ code: INTERNAL_ERROR, error: 'Internal server error.' });
+    }
+    return json(body);
+  };
+}
+
+function logRefusal(req, res, logger) {
+  const { code, error } = res.locals.refusal || {};
+  const route = (req.originalUrl || req.url).split('?')[0];
+  const reason = [code, error ? JSON.stringify(String(error).slice(0, 200)) : ''].filter((x) => x !== undefined && x !== '');
+  logger.line('refused', `${req.method} ${route} ${res.statusCode} ${reason.join(' ')} from ${req.ip}`);
+}
+
+// `ready()` resolves when the instance can reach its database; `logger` has line(level, text);
+// `maxBodyBytes` is parse-server's own limit, here answered before the body is read.
+function gate({ mountPath, ready, logger, maxBodyBytes }) {
+  const readyPath = `${mountPath}/ready`;
+  const loginPath = `${mountPath}/login`;
+  return async (req, res, next) => {
+    const route = req.path.replace(/\/+$/, '');
+    if (route === readyPath && (req.method === 'GET' || req.method === 'HEAD')) {
+      try {
+        await withTimeout(ready(), READY_TIMEOUT_MS);
+        res.status(200).json({ status: 'ready' });
+      } catch (error) {
+        res.status(503).json({ status: 'unavailable', error: 'the database does not answer' });
+      }
+      return;
+    }
+    noteParseError(res);
+    res.on('finish', () => { if (res.statusCode >= 400) logRefusal(req, res, logger); });
+    // A log-in is a POST with the credentials in its body: a URL ends up in the logs of
+    // every proxy on the way.
+    if (route === loginPath && (req.method !== 'POST' || Object.keys(req.query || {}).length > 0)) {
+      res.set('Allow', 'POST');
+      res.status(405).json({ code: 119, error: 'log-in is a POST with the credentials in its body' });
+      return;
+    }
+    if (Number(req.headers['content-length'] || 0) > maxBodyBytes) {
+      res.status(413).json({ code: 142, error: `a request body holds at most ${maxBodyBytes} bytes` });
+      return;
+    }
+    next();
+  };
+}
+
+module.exports = { gate };
