@@ -80,11 +80,11 @@ wait_for 20 logged "backend: query Score answered 200" || fail "the leaderboard 
 xdotool key --window "$wid" F12
 sleep 0.6
 cp "$(ls "$documents"/fennigold-*.png | tail -1)" "$work/leaderboard.png"
-# The server holds the account's Score under the same user.
+# The server holds one Score for that user (the query shape the game itself sends).
 app=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["backend"]["applicationId"])' "$FG_SETTINGS")
 key=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["backend"]["restApiKey"])' "$FG_SETTINGS")
 scores=$(curl -fsS -G "http://127.0.0.1:$port/parse/classes/Score" -H "X-Parse-Application-Id: $app" \
-  -H "X-Parse-REST-API-Key: $key" --data-urlencode "where={\"username\":\"$name\"}")
+  -H "X-Parse-REST-API-Key: $key" --data-urlencode "where={\"userId\":\"$id\"}")
 python3 -c 'import json, sys; r = json.loads(sys.argv[1])["results"]; sys.exit(0 if len(r) == 1 and r[0]["userId"] == sys.argv[2] else 1)' \
   "$scores" "$id" || fail "the server's Score for $name: $scores"
 close_game
