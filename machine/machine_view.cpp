@@ -1,14 +1,20 @@
 #include "machine/machine_view.hpp"
 
+#include "platform/services/ad_banner_size.hpp"
+
+#include <algorithm>
 #include <filesystem>
 
 namespace fg {
 
 namespace {
 
-// Reel rows in the lower section, as fractions of H before fitting.
+// Reel rows in the lower section, as fractions of its height.
 constexpr double middle_row = 0.4253472;
 constexpr double row_pitch = 0.1261574;
+// Width over height of the lower section in the art (535 by 0.91 of 288): wider screens show
+// the machine at this width, centred, so that cells sized from the width fit their rows.
+constexpr double art_section_ratio = 535 / (0.91 * 288);
 constexpr double column_x[3] = {0.3056, 0.5, 0.6907};
 
 std::shared_ptr<Image> picture(Group& parent, const std::string& path, double w, double h, double x, double y,
@@ -92,7 +98,7 @@ void build_upper(Game& game, MachineView& v)
 void build_reels(MachineView& v)
 {
     const double W = v.W, cell_w = 0.1320 * W, cell_h = 0.5303 * cell_w;
-    auto pale = v.canvas->insert(std::make_shared<RectShape>(0.52 * W, 0.42 * v.H));
+    auto pale = v.canvas->insert(std::make_shared<RectShape>(0.52 * W, 0.42 / 0.91 * v.section_h));
     pale->x = 0.5 * W;
     pale->y = v.section_y(middle_row);
     pale->fill = Color{1, 0.97, 0.92, 0.4};
@@ -176,7 +182,7 @@ void build_displays(Game& game, MachineView& v)
     v.levelbar->anchor_x = 0;
     picture(*v.lower, "images/coin2.png", meter_h * 1.1, meter_h * 1.1, 0.5 * W - meter_w / 2, meter_y);
 
-    auto badge_box = v.lower->insert(std::make_shared<RectShape>(0.11 * W, 0.085 * H, 0.02 * H));
+    auto badge_box = v.lower->insert(std::make_shared<RectShape>(level_badge_width * W, 0.085 * H, 0.02 * H));
     badge_box->x = 0.5 * W;
     badge_box->y = row;
     badge_box->fill = Color{1, 1, 1, 1};
@@ -187,13 +193,17 @@ void build_displays(Game& game, MachineView& v)
     v.credit = label(game, *v.lower, "0", value, credit.x, row, "credit");
     v.lines = label(game, *v.lower, "1", value, lines.x, row, "lines");
     v.bet = label(game, *v.lower, "1", value, bet.x, row, "bet");
+    // Values keep inside their screens whatever the number of digits.
+    for (auto [text, w] : {std::pair{v.win, wide_w}, {v.credit, wide_w}, {v.lines, narrow_w}, {v.bet, narrow_w}})
+        text->fit_within(0.86 * w, 0.5);
     picture(*v.lower, "images/luckytitle.png", 0.3 * W, 0.3 * W * 58 / 200, 0.5 * W, v.section_y(0.06));
 }
 
 void build_buttons(Game& game, MachineView& v)
 {
     const double W = v.W, row = v.section_y(0.8924);
-    const double bw = 0.15 * W, bh = bw * 34 / 76, round = 0.125 * W;
+    // The round spin button stays clear of the level badge above and the banner below.
+    const double bw = 0.15 * W, bh = bw * 34 / 76, round = std::min(0.125 * W, 0.2 * v.section_h);
     v.payline = picture_button(game, *v.lower, "payline", "images/payline2.png", "images/payline2dim.png", bw, bh, 0.15 * W, row);
     v.store = picture_button(game, *v.lower, "store", "images/store.png", "images/storedim.png", bw, bh, 0.32 * W, row);
     v.spin = picture_button(game, *v.lower, "spin", "images/round1.png", "images/round2.png", round, round, 0.5 * W, row);
@@ -215,15 +225,16 @@ void build_dialog(Game& game, MachineView& v, Group& view)
     v.dialog = view.insert(std::make_shared<Group>());
     v.dialog->id = "bonusdialog";
     v.dialog->visible = false;
-    picture(*v.dialog, "images/bonusdialog2.png", 0.9 * W, 0.8 * H, W / 2, H / 2);
-    v.bonusspin = picture(*v.dialog, "images/spinicon.png", 78.6 / 288 * H, 65.4 / 288 * H, W / 2, H / 2 - 35.0 / 288 * H,
+    const double cx = v.left + W / 2;
+    picture(*v.dialog, "images/bonusdialog2.png", 0.9 * W, 0.8 * H, cx, H / 2);
+    v.bonusspin = picture(*v.dialog, "images/spinicon.png", 78.6 / 288 * H, 65.4 / 288 * H, cx, H / 2 - 35.0 / 288 * H,
                           "bonusspin");
     const double size = 30.0 / 535 * W;
     const Fill gold{Color::rgb(255, 240, 60), Color::rgb(255, 140, 20)};
     for (auto [text, top] : {std::pair{"Press Button to", 30.0}, std::pair{"Spin The Wheel!", 60.0}}) {
         auto t = v.dialog->insert(std::make_shared<Text>(game.engine.text_measure(), text, FontSpec{"MyriadPro-Black", size}, gold));
         t->anchor_y = 0;
-        t->x = W / 2;
+        t->x = cx;
         t->y = H / 2 + top / 535 * W;
     }
 }
@@ -243,20 +254,25 @@ double MachineView::cell_x(int reel) const { return column_x[reel - 1] * W; }
 MachineView build_machine_view(Game& game, Group& view)
 {
     MachineView v;
-    v.W = game._W;
+    const double screen_w = game._W;
     v.H = game._H;
+    v.section_h = v.H - std::max(0.09 * v.H, ad_banner_height);
+    v.W = std::min(screen_w, v.section_h * art_section_ratio);
+    v.left = (screen_w - v.W) / 2;
     v.y0 = 795.0 / 535 * v.W;
     v.symbols = symbol_sheet(game);
-    picture(view, "images/background.png", v.W, v.H, v.W / 2, v.H / 2);
-    v.scroll = view.insert(std::make_shared<ScrollView>(game.engine.loop(), v.W, 0.91 * v.H));
+    picture(view, "images/background.png", screen_w, v.H, screen_w / 2, v.H / 2);
+    v.scroll = view.insert(std::make_shared<ScrollView>(game.engine.loop(), screen_w, v.section_h));
     v.scroll->anchor_x = v.scroll->anchor_y = 0;
     v.scroll->bounce = false;
     v.scroll->id = "machine";
-    v.scroll->set_content_height(v.y0 + 0.91 * v.H);
-    v.canvas = v.scroll->content().insert(std::make_shared<Group>());
+    v.scroll->set_content_height(v.y0 + v.section_h);
+    v.frame = v.scroll->content().insert(std::make_shared<Group>());
+    v.frame->x = v.left;
+    v.canvas = v.frame->insert(std::make_shared<Group>());
 
     build_reels(v);
-    picture(*v.lower, "images/slot6bottom6.png", v.W, 0.91 * v.H, v.W / 2, v.y0 + 0.455 * v.H);
+    picture(*v.lower, "images/slot6bottom6.png", v.W, v.section_h, v.W / 2, v.y0 + v.section_h / 2);
     build_displays(game, v);
     build_buttons(game, v);
     build_paylines(v);

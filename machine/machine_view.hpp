@@ -23,11 +23,19 @@ public:
     std::optional<std::string> shown_text() const override;
 };
 
+// The level badge's white box, as a share of the machine's width.
+constexpr double level_badge_width = 0.11;
+
 struct MachineView {
+    // The machine keeps the art's proportions: W is its width, at most the screen's, and it
+    // stands centred, `left` from the screen's left edge. H is the screen's height.
     double W = 0, H = 0;
-    double y0 = 0; // top of the lower section in the canvas
+    double left = 0;
+    double y0 = 0;        // top of the lower section in the canvas
+    double section_h = 0; // height of the lower section: the screen above the banner strip
 
     std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<Group> frame; // places the canvas across the screen
     std::shared_ptr<Group> canvas;
     std::shared_ptr<Group> blur_layer;
     std::shared_ptr<Group> lower;
@@ -58,8 +66,8 @@ struct MachineView {
 
     std::shared_ptr<const ImageSheet> symbols;
 
-    // Canvas y of a height given as a fraction of H in the lower section's own terms.
-    double section_y(double fraction_of_h) const { return y0 + 0.91 * fraction_of_h * H; }
+    // Canvas y of a height given as a fraction of the lower section's height.
+    double section_y(double fraction) const { return y0 + fraction * section_h; }
     double cell_x(int reel) const;
 };
 

@@ -1,5 +1,7 @@
 #include "online/leaderboard/highscores_overlay.hpp"
 
+#include <algorithm>
+
 #include "app/ui/close_button.hpp"
 #include "app/stores/comma_value.hpp"
 #include "app/stores/file_exists.hpp"
@@ -29,6 +31,15 @@ const Color white{1, 1, 1, 1};
 constexpr double columns[] = {0.14, 0.40, 0.66, 0.83};
 constexpr const char* headers[] = {"Rank", "User", "Level", "Score"};
 constexpr double list_top = 0.445;  // of H
+// A cell's text keeps this share of the distance to its nearer neighbour on each side.
+constexpr double panel_left = 0.05, panel_right = 0.95;
+
+double column_width(std::size_t i)
+{
+    const double before = i == 0 ? columns[0] - panel_left : (columns[i] - columns[i - 1]) / 2;
+    const double after = i == 3 ? panel_right - columns[3] : (columns[i + 1] - columns[i]) / 2;
+    return 2 * std::min(before, after) * 0.92;
+}
 constexpr double row_height = 0.05; // of W
 
 std::shared_ptr<Text> place_text(Group& view, TextMeasure& measure, const std::string& words, FontSpec font,
@@ -134,6 +145,7 @@ void HighscoresOverlay::build_your_score(Group& view)
     auto score = place_text(view, measure, comma_value(m_game.stores.playerscores.totalcredits),
                             {"MyriadPro-Black", 20 * W / 535}, gold_light, label->x + label->width() + 0.015 * W, y);
     score->anchor_x = 0;
+    score->fit_within(0.55 * W - score->x);
     score->id = "yourscore";
 }
 
@@ -213,6 +225,7 @@ void HighscoresOverlay::fill(ListView& list, const std::vector<LeaderboardRow>& 
         for (std::size_t i = 0; i < 4; ++i) {
             auto text = place_text(row, measure, cells[i], {"MyriadPro-Semibold", 13 * W / 535}, white,
                                    columns[i] * W - 0.05 * W, height / 2);
+            text->fit_within(column_width(i) * W);
             text->id = ids[i] + n;
         }
     });

@@ -22,18 +22,28 @@ void Text::set_font(FontSpec font)
     remeasure();
 }
 
+void Text::fit_within(double max_width, double floor_ratio)
+{
+    m_max_width = max_width;
+    m_floor_ratio = floor_ratio;
+    remeasure();
+}
+
 void Text::remeasure()
 {
-    const Point size = m_measure.measure(m_text, m_font);
+    const std::string shown = printable(m_text);
+    m_drawn = m_max_width > 0 ? fit_text(m_measure, shown, m_font, m_max_width, m_font.size * m_floor_ratio)
+                              : FittedText{shown, m_font};
+    const Point size = m_measure.measure(m_drawn.text, m_drawn.font);
     set_size(size.x, size.y);
 }
 
 void Text::draw_self(Painter& painter, const Affine& world, double alpha)
 {
-    if (m_text.empty())
+    if (m_drawn.text.empty())
         return;
     const Rect box = local_bounds();
-    painter.text(m_text, m_font, fill, world * Affine{1, 0, 0, 1, box.x, box.y}, alpha);
+    painter.text(m_drawn.text, m_drawn.font, fill, world * Affine{1, 0, 0, 1, box.x, box.y}, alpha);
 }
 
 } // namespace fg

@@ -56,6 +56,7 @@ void LevelUpOverlay::build_numbers(Group& view)
     const int level = m_game.stores.playerscores.level;
     auto number = outlinedText(measure, std::to_string(level), W / 2, 0.46 * H, {"MyriadPro-Black", 50 * H / 288},
                                pale_lavender_to_white, 3 * H / 288, dark_purple);
+    fit_outlined(number, 0.3 * W);
     number.fill->id = "levelnumber";
     view.insert(number.group);
 
@@ -70,6 +71,7 @@ void LevelUpOverlay::build_numbers(Group& view)
 
     auto bonus = outlinedText(measure, comma_value(static_cast<long long>(level) * 100), W / 2, 0.7 * H,
                               {"MyriadPro-Black", 40 * H / 288}, yellow_to_orange, 2 * H / 288, dark_purple);
+    fit_outlined(bonus, 0.5 * W);
     bonus.fill->id = "bonusamount";
     view.insert(bonus.group);
 }

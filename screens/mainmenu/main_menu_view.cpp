@@ -93,6 +93,7 @@ private:
     {
         auto t = add(text("", "MyriadPro-Black", 0.06 * H), credits_box_left() + credits_box_width() / 2,
                      bonus_amount_rest_y * H);
+        t->fit_within(credits_box_width());
         t->id = "bonusamounttext";
         t->visible = false;
         return t;
@@ -121,6 +122,7 @@ private:
         const double right = credits_box_left() + credits_box_width() - buy_width() - 0.01 * H;
         auto t = add(text(comma_value(m_game.stores.playerscores.totalcredits), "MyriadPro-Black", 0.055 * H),
                      (left + right) / 2, bar_y());
+        t->fit_within(right - left, 0.5);
         t->id = "credits";
         return t;
     }
@@ -169,9 +171,12 @@ private:
 
     std::shared_ptr<Text> level_number()
     {
+        // In the gap between the credits box and the level frame, clear of both.
+        const double box_right = credits_box_left() + credits_box_width();
         auto level = outlinedText(m_game.engine.text_measure(), std::to_string(m_game.stores.playerscores.level),
-                                  level_frame_left(), bar_y(), {"Haettenschweiler", 0.1 * H}, white, 1.5 * H / 288,
-                                  Color::rgb(0, 0, 0));
+                                  (box_right + level_frame_left()) / 2, bar_y(), {"Haettenschweiler", 0.1 * H}, white,
+                                  1.5 * H / 288, Color::rgb(0, 0, 0));
+        fit_outlined(level, level_frame_left() - box_right - 0.03 * H);
         m_view.insert(level.group);
         level.fill->id = "levelnumber";
         return level.fill;

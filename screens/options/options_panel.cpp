@@ -118,6 +118,9 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     p.login = pill(game, view, "login", "Login", 0.2 * W, 0.11 * H, 0.47 * W, 0.77 * H, magenta);
     p.loggedinas = text(game, view, "", size, 0.24 * W, 0.72 * H, "loggedinas");
     p.username = text(game, view, "", size, 0.24 * W, 0.81 * H, "username", Color::rgb(255, 226, 138));
+    // Between the panel's left edge and the Logout button, whatever the name.
+    p.loggedinas->fit_within(0.3 * W);
+    p.username->fit_within(0.3 * W);
     p.logout = pill(game, view, "logout", "Logout", 0.2 * W, 0.11 * H, 0.5 * W, 0.77 * H, magenta);
     p.info = pill(game, view, "info", "i", 0.08 * H, 0.08 * H, 0.86 * W, 0.8 * H, violet);
 
