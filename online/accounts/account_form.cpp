@@ -32,6 +32,7 @@ Panel build_panel(Group& view, double W, double H, std::size_t rows)
     const Panel panel{(H - height) / 2, (H + height) / 2};
     const double t = 0.008 * W;
     auto frame = view.insert(std::make_shared<RectShape>(panel_width * W + 2 * t, height + 2 * t, 0.03 * W));
+    frame->id = "panel";
     frame->fill = gold_frame;
     frame->x = W / 2;
     frame->y = H / 2;

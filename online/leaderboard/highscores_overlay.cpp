@@ -104,6 +104,7 @@ void HighscoresOverlay::build_panel(Group& view)
 {
     const double W = m_game._W, H = m_game._H;
     auto frame = view.insert(std::make_shared<RectShape>(0.91 * W, 0.9 * H + 0.01 * W, 0.025 * W));
+    frame->id = "panel";
     frame->fill = gold_band;
     frame->x = W / 2;
     frame->y = H / 2;
@@ -123,7 +124,7 @@ void HighscoresOverlay::build_title(Group& view)
     band->stroke_width = 1;
     band->x = W / 2;
     band->y = y;
-    place_text(view, m_game.engine.text_measure(), "Highscores", {"Marketing Script", 34 * W / 535},
+    place_text(view, m_game.engine.text_measure(), "Highscores", {"Marketing Script", std::min(34 * W / 535, 34 * H / 288)},
                pale_lavender_letters, W / 2, y);
     for (double x : {0.33 * W, 0.67 * W}) {
         auto icon = view.insert(std::make_shared<Image>("images/trophy.png", 0.11 * H * 26 / 30, 0.11 * H));

@@ -41,6 +41,7 @@ void LevelUpOverlay::build_panel(Group& view)
 {
     const double W = m_game._W, H = m_game._H;
     auto panel = view.insert(std::make_shared<Image>("images/bonusdialog2.png", 0.8 * W, 0.8 * H));
+    panel->id = "panel";
     panel->x = W / 2;
     panel->y = H / 2;
     m_sunburst = view.insert(std::make_shared<Image>("images/sunburst.png", 0.5 * W, 0.5 * W * 480 / 854));

@@ -4,6 +4,8 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -80,6 +82,7 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     const double W = game._W, H = game._H;
     OptionsPanel p;
     auto frame = view.insert(std::make_shared<RectShape>(0.9 * W + 0.01 * W, 0.9 * H + 0.01 * W, 10));
+    frame->id = "panel";
     frame->x = W / 2;
     frame->y = H / 2;
     frame->fill = Fill{Color::rgb(255, 226, 138), Color::rgb(122, 78, 14)};
@@ -87,7 +90,7 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     panel->x = W / 2;
     panel->y = H / 2;
     panel->on_touch = [](const TouchEvent&) { return true; };
-    auto title = view.insert(std::make_shared<Text>(game.engine.text_measure(), "Options", FontSpec{"Marketing Script", 36.0 / 535 * W},
+    auto title = view.insert(std::make_shared<Text>(game.engine.text_measure(), "Options", FontSpec{"Marketing Script", std::min(36.0 / 535 * W, 36.0 / 288 * H)},
                                                     Fill{lavender, Color{1, 1, 1, 1}}));
     title->x = W / 2;
     title->y = 0.14 * H;
@@ -124,7 +127,9 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     p.logout = pill(game, view, "logout", "Logout", 0.2 * W, 0.11 * H, 0.5 * W, 0.77 * H, magenta);
     p.info = pill(game, view, "info", "i", 0.08 * H, 0.08 * H, 0.86 * W, 0.8 * H, violet);
 
-    p.close = make_close_button(game, view, W / 2 + 0.45 * W, H / 2 - 0.45 * H);
+    // On the panel's corner, pulled in by a quarter of its side so that it stays on the screen.
+    const double side = close_button_side(game);
+    p.close = make_close_button(game, view, 0.95 * W - side / 4, 0.05 * H + side / 4);
     build_info_panel(game, view, p);
     return p;
 }

@@ -3,6 +3,7 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace fg {
@@ -46,6 +47,7 @@ void build_frame(Group& view, double W, double H)
                                                          (panel_bottom - panel_top) * H + 2 * t, t));
     frame->anchor_x = frame->anchor_y = 0;
     frame->x = panel_left * W - t;
+    frame->id = "panel";
     frame->y = panel_top * H - t;
     frame->fill = gold;
     // The panel keeps its touches from the screen beneath.
@@ -55,7 +57,7 @@ void build_frame(Group& view, double W, double H)
 void build_header(Group& view, TextMeasure& measure, double W, double H)
 {
     band(view, W, panel_top * H, band_height * H, lavender);
-    auto title = text(view, measure, "Free Items", {"Marketing Script", 36 * W / 535}, dark_plum);
+    auto title = text(view, measure, "Free Items", {"Marketing Script", std::min(36 * W / 535, 36 * H / 288)}, dark_plum);
     title->x = 0.5 * W;
     title->y = 0.245 * H;
     auto line = text(view, measure, "You can get these items for free if you watch an ad first.",
