@@ -230,6 +230,24 @@ def luckyodds():
     return svg(SHEET_W, SHEET_H, "\n".join(body), SYMBOL_DEFS)
 
 
+@picture("luckyoddsblur")
+def luckyoddsblur():
+    """The reel symbols of the sheet, in the same places, smeared up and down as a spinning
+    reel shows them: the blur strips draw from it with the sheet's own frame table."""
+    motion = ('<filter id="motion" x="-0.02" y="-0.25" width="1.04" height="1.5">'
+              '<feGaussianBlur in="SourceGraphic" stdDeviation="0.5 10"/></filter>'
+              + "".join(f'<clipPath id="cell{i}"><rect x="{SHEET_COLS_X[i]}" y="{SHEET_ROWS_Y[0] - 3}" '
+                        f'width="{CELL_W}" height="{CELL_H + 6}"/></clipPath>' for i in range(len(REEL_ORDER))))
+    body = []
+    for i, name in enumerate(REEL_ORDER):
+        x, y = SHEET_COLS_X[i], SHEET_ROWS_Y[0]
+        # a faint trail above and below the smeared symbol, as the reel moves on
+        trail = "".join(f'<g opacity="{o}">{symbol_at(name, x, y + dy)}</g>' for dy, o in ((-18, 0.35), (18, 0.35)))
+        body.append(f'<g clip-path="url(#cell{i})"><g filter="url(#motion)" opacity="0.92">'
+                    f'{trail}{symbol_at(name, x, y)}</g></g>')
+    return svg(SHEET_W, SHEET_H, "\n".join(body), SYMBOL_DEFS + motion)
+
+
 # ---------------------------------------------------------------- small parts
 
 @picture("coin2")

@@ -178,6 +178,10 @@ void LuckySlots::showlines()
         stroke->visible = i < n;
         stroke->alpha = 0.5;
     }
+    for (auto& frame : m_view.highlights) {
+        m_game.engine.loop().transitions().cancel_owner(frame.get());
+        frame->visible = false;
+    }
     auto& mk = m_view.markers;
     for (auto& [name, marker] : mk)
         marker->visible = name.rfind("middle", 0) == 0;

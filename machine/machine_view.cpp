@@ -50,10 +50,11 @@ std::shared_ptr<Button> picture_button(Game& game, Group& parent, const std::str
     return button;
 }
 
-std::shared_ptr<const ImageSheet> symbol_sheet(Game& game)
+// The symbols, sharp or smeared as a spinning reel shows them, with the same frames.
+std::shared_ptr<const ImageSheet> symbol_sheet(Game& game, const std::string& picture)
 {
     const auto table = std::filesystem::path(game.engine.resource_dir()) / "art" / "luckyodds_frames.json";
-    return std::make_shared<ImageSheet>(ImageSheet::load("images/luckyodds.png", table.string()));
+    return std::make_shared<ImageSheet>(ImageSheet::load(picture, table.string()));
 }
 
 void build_upper(Game& game, MachineView& v)
@@ -115,7 +116,7 @@ void build_reels(MachineView& v)
     }
     for (int reel = 0; reel < 3; ++reel)
         for (int i = 0; i < 6; ++i) {
-            auto sprite = v.blur_layer->insert(std::make_shared<SheetImage>(v.symbols, 12, cell_w, cell_h));
+            auto sprite = v.blur_layer->insert(std::make_shared<SheetImage>(v.blurred_symbols, 12, cell_w, cell_h));
             sprite->x = v.cell_x(reel + 1);
             sprite->visible = false;
             v.blur[static_cast<std::size_t>(reel)][static_cast<std::size_t>(i)] = sprite;
@@ -143,13 +144,25 @@ void build_paylines(MachineView& v)
                 marker->x_scale = -1; // the right markers point inwards
             v.markers[std::string(m.name) + side] = marker;
         }
+    const double cell_w = 0.1320 * W;
+    for (int c = 0; c < 9; ++c) {
+        auto frame = v.lower->insert(std::make_shared<RectShape>(cell_w * 1.08, row_pitch * v.section_h * 0.96, 0.012 * W));
+        frame->x = v.cells[std::size_t(c)]->x;
+        frame->y = v.cells[std::size_t(c)]->y;
+        frame->fill = Color{1, 0.95, 0.7, 0.22};
+        frame->stroke = Color::rgb(255, 214, 90);
+        frame->stroke_width = 2.5 / 288 * H;
+        frame->visible = false;
+        v.highlights[std::size_t(c)] = frame;
+    }
     const double x0 = 0.1729 * W + mw / 2, x1 = 0.8252 * W - mw / 2;
     const std::pair<double, double> ends[5] = {{middle_row, middle_row}, {top, top}, {bottom, bottom}, {above, below},
                                                {below, above}};
     for (std::size_t i = 0; i < 5; ++i) {
-        const Color colour = i == 0 ? Color::rgb(74, 20, 110) : Color::rgb(230, 30, 140);
-        auto stroke = v.lower->insert(std::make_shared<LineShape>(
-            std::vector<Point>{{x0, v.section_y(ends[i].first)}, {x1, v.section_y(ends[i].second)}}, 2.0 / 288 * H, colour));
+        // Line 1 glows gold, the others magenta, bright over the reels.
+        const Color glow = i == 0 ? Color::rgb(255, 196, 40) : Color::rgb(255, 60, 190);
+        auto stroke = v.lower->insert(std::make_shared<GlowingLine>(
+            std::vector<Point>{{x0, v.section_y(ends[i].first)}, {x1, v.section_y(ends[i].second)}}, 3.0 / 288 * H, glow));
         stroke->id = "line" + std::to_string(i + 1);
         stroke->visible = false;
         v.strokes[i] = stroke;
@@ -260,7 +273,8 @@ MachineView build_machine_view(Game& game, Group& view)
     v.W = std::min(screen_w, v.section_h * art_section_ratio);
     v.left = (screen_w - v.W) / 2;
     v.y0 = 795.0 / 535 * v.W;
-    v.symbols = symbol_sheet(game);
+    v.symbols = symbol_sheet(game, "images/luckyodds.png");
+    v.blurred_symbols = symbol_sheet(game, "images/luckyoddsblur.png");
     picture(view, "images/background.png", screen_w, v.H, screen_w / 2, v.H / 2);
     v.scroll = view.insert(std::make_shared<ScrollView>(game.engine.loop(), screen_w, v.section_h));
     v.scroll->anchor_x = v.scroll->anchor_y = 0;
