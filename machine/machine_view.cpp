@@ -153,6 +153,7 @@ void build_paylines(MachineView& v)
         frame->stroke = Color::rgb(255, 214, 90);
         frame->stroke_width = 2.5 / 288 * H;
         frame->visible = false;
+        frame->id = "highlight" + std::to_string(c + 1);
         v.highlights[std::size_t(c)] = frame;
     }
     const double x0 = 0.1729 * W + mw / 2, x1 = 0.8252 * W - mw / 2;

@@ -251,7 +251,7 @@ void SpinCycle::third_reel_stopped()
         break;
     case reels::Outcome::jackpot:
         s.mode = MachineMode::celebrating;
-        m.celebration().startcelebration(BannerKind::jackpot);
+        m.celebration().startcelebration(BannerKind::jackpot, s.totalwin);
         m.celebration().endcelebration();
         break;
     default:
@@ -265,7 +265,7 @@ void SpinCycle::third_reel_stopped()
     flash_winning_lines();
     if (result.outcome == reels::Outcome::big && m.is_current()) {
         s.mode = MachineMode::celebrating;
-        m.celebration().startcelebration(m.celebration().random_banner());
+        m.celebration().startcelebration(m.celebration().random_banner(), s.totalwin);
         m.celebration().endcelebration();
     }
     credit_win();
