@@ -91,8 +91,10 @@ private:
 
     std::shared_ptr<Text> bonus_amount_text()
     {
-        auto t = add(text("", "MyriadPro-Black", 0.06 * H), credits_box_left() + credits_box_width() / 2,
-                     bonus_amount_rest_y * H);
+        // Gold, outlined and glowing over the sky, centred on the balance it goes to.
+        auto t = add(text("", "MyriadPro-Black", 0.1 * H), credits_centre_x(), bonus_amount_rest_y * H);
+        t->fill = Fill{gold_light, Color::rgb(0xff, 0xb0, 0x20)};
+        t->outline = TextOutline{deep_plum, 1.6 * H / 288, Color::rgb(0xff, 0xc8, 0x40)};
         t->fit_within(credits_box_width());
         t->id = "bonusamounttext";
         t->visible = false;
@@ -116,13 +118,16 @@ private:
 
     double buy_width() const { return 0.17 * H; }
 
+    // The balance stands between the coin and the BUY tab.
+    double credits_left() const { return credits_box_left() + 0.0425 * H; }
+    double credits_right() const { return credits_box_left() + credits_box_width() - buy_width() - 0.01 * H; }
+    double credits_centre_x() const { return (credits_left() + credits_right()) / 2; }
+
     std::shared_ptr<Text> credits_text()
     {
-        const double left = credits_box_left() + 0.0425 * H;
-        const double right = credits_box_left() + credits_box_width() - buy_width() - 0.01 * H;
         auto t = add(text(comma_value(m_game.stores.playerscores.totalcredits), "MyriadPro-Black", 0.055 * H),
-                     (left + right) / 2, bar_y());
-        t->fit_within(right - left, 0.5);
+                     credits_centre_x(), bar_y());
+        t->fit_within(credits_right() - credits_left(), 0.5);
         t->id = "credits";
         return t;
     }
