@@ -1,6 +1,7 @@
 #include "machine/celebration.hpp"
 
 #include "app/stores/comma_value.hpp"
+#include "platform/display/shapes.hpp"
 
 #include <cmath>
 
@@ -117,6 +118,14 @@ void Celebration::show_amount(Group& layer, std::int64_t amount)
                             Color::rgb(60, 10, 50));
     m_amount.fill->id = "banneramount";
     fit_outlined(m_amount, 0.9 * W, 0.5);
+    // A dark plate under the digits keeps them readable over whatever lies beneath.
+    auto plate = std::make_shared<RectShape>(0.2 * W, 0.15 * H, 0.04 * H);
+    plate->x = W / 2;
+    plate->y = H / 2;
+    plate->fill = Color::rgb(40, 8, 40, 0.85);
+    plate->stroke = Color::rgb(255, 214, 90);
+    plate->stroke_width = 1.5 * H / 288;
+    m_amount.group->insert_at(0, plate);
     layer.insert(m_amount.group);
     // The amount counts up from nothing over two seconds.
     auto shown = std::make_shared<double>(0);
@@ -124,12 +133,16 @@ void Celebration::show_amount(Group& layer, std::int64_t amount)
     m_game.engine.loop().transitions().add(
         copies,
         {{[shown] { return *shown; },
-          [shown, copies](double v) {
+          [shown, copies, plate, H](double v) {
               *shown = v;
               const std::string words = "$" + comma_value(std::llround(v));
+              double width = 0;
               for (const auto& child : copies->children())
-                  if (auto* copy = dynamic_cast<Text*>(child.get()))
+                  if (auto* copy = dynamic_cast<Text*>(child.get())) {
                       copy->set_text(words);
+                      width = copy->width();
+                  }
+              plate->set_size(width + 0.08 * H, plate->height());
           },
           double(amount)}},
         {.time = 2000, .on_complete = {}});
