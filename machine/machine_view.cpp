@@ -81,7 +81,7 @@ void build_upper(Game& game, MachineView& v)
     v.jackpot->id = "jackpot";
     const double size = 30.0 / 535 * W;
     // Digits a little over half the font size apart; the separators narrower.
-    const double widths[13] = {0.9, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5};
+    const double widths[13] = {0.62, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5};
     double total = 0;
     for (double w : widths)
         total += w * size;
@@ -188,7 +188,12 @@ void build_displays(Game& game, MachineView& v)
     label(game, *v.lower, "CREDITS", caption, bet.x - narrow_w * 0.9, row - caption * 0.5);
     label(game, *v.lower, "BET", caption, bet.x - narrow_w * 0.9, row + caption * 0.5);
 
-    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = v.section_y(0.637);
+    auto badge_box = v.lower->insert(std::make_shared<RectShape>(level_badge_width * W, 0.085 * H, 0.02 * H));
+    badge_box->x = 0.5 * W;
+    badge_box->y = row;
+    badge_box->fill = Color{1, 1, 1, 1};
+    // The meter sits on the badge's top edge, clear of the reel window's border above.
+    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = row - 0.085 * H / 2;
     picture(*v.lower, "images/gold_frame.png", meter_w, meter_h, 0.5 * W, meter_y);
     v.levelbar_width = meter_w * 0.94;
     v.levelbar = picture(*v.lower, "images/gold_frame_bar.png", 0, meter_h * 0.6, 0.5 * W - v.levelbar_width / 2, meter_y,
@@ -196,10 +201,6 @@ void build_displays(Game& game, MachineView& v)
     v.levelbar->anchor_x = 0;
     picture(*v.lower, "images/coin2.png", meter_h * 1.1, meter_h * 1.1, 0.5 * W - meter_w / 2, meter_y);
 
-    auto badge_box = v.lower->insert(std::make_shared<RectShape>(level_badge_width * W, 0.085 * H, 0.02 * H));
-    badge_box->x = 0.5 * W;
-    badge_box->y = row;
-    badge_box->fill = Color{1, 1, 1, 1};
     v.levelbadge_group = v.lower->insert(std::make_shared<Group>());
     v.levelbadge_group->id = "levelbadge";
 

@@ -85,6 +85,9 @@ void LevelUpOverlay::build_texts(Group& view)
         std::make_shared<Text>(m_game.engine.text_measure(), "You get a level up bonus of:", font, white));
     caption->x = W / 2;
     caption->y = 0.6 * H;
+    // Clear of the share buttons on the right, and of Rate Us as far on the left.
+    const double buttons_left = 0.85 * W - button_width * W;
+    caption->fit_within(2 * (buttons_left - W / 2) - 0.04 * W);
     m_notice = view.insert(std::make_shared<Text>(m_game.engine.text_measure(), multiplier_notice(11), font, white));
     m_notice->id = "notice";
     m_notice->x = W / 2;
