@@ -42,6 +42,20 @@ std::shared_ptr<Button> pill(Game& game, Group& parent, const std::string& id, c
     return button;
 }
 
+// A round picture button: the share icons of the Share/Invite row.
+std::shared_ptr<Button> icon_button(Game& game, Group& parent, const std::string& id, const std::string& picture,
+                                    const std::string& pressed, double side, double x, double y)
+{
+    Button::Look look;
+    look.picture = picture;
+    look.pressed_picture = pressed;
+    auto button = parent.insert(std::make_shared<Button>(game.engine.text_measure(), side, side, look));
+    button->id = id;
+    button->x = x;
+    button->y = y;
+    return button;
+}
+
 std::shared_ptr<Checkbox> checkbox(Game& game, Group& parent, const std::string& id, double x, double y, bool on)
 {
     // "checked2" at (2, 2) and "unchecked2" at (76, 2), 72 pixels square.
@@ -108,9 +122,11 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
 
     const Fill violet{Color::rgb(122, 47, 168), Color::rgb(75, 26, 110)};
     text(game, view, "Share/Invite", size, 0.55 * W, 0.3 * H, "", on_plum, 0);
-    p.fb = pill(game, view, "fb", "f", 0.09 * W, 0.1 * H, 0.6 * W, 0.42 * H, Fill{Color::rgb(80, 110, 190), Color::rgb(50, 75, 150)});
-    p.sms = pill(game, view, "sms", "SMS", 0.11 * W, 0.1 * H, 0.72 * W, 0.42 * H, violet);
-    p.email = pill(game, view, "email", "E-mail", 0.13 * W, 0.1 * H, 0.86 * W, 0.42 * H, violet);
+    const double icon = 0.13 * H;
+    p.fb = icon_button(game, view, "fb", "images/sharefb.png", "images/sharefbpress.png", icon, 0.6 * W, 0.42 * H);
+    p.sms = icon_button(game, view, "sms", "images/sharesms.png", "images/sharesmspress.png", icon, 0.72 * W, 0.42 * H);
+    p.email = icon_button(game, view, "email", "images/sharemail.png", "images/sharemailpress.png", icon, 0.84 * W,
+                          0.42 * H);
     if (!ios) {
         text(game, view, "Like our app?", size, 0.55 * W, 0.56 * H, "", on_plum, 0);
         p.rateus = pill(game, view, "rateus", "Rate Us", 0.15 * W, 0.1 * H, 0.84 * W, 0.56 * H, violet);
