@@ -103,7 +103,7 @@ AccountForm build_account_form(Game& game, Group& view, const std::string& title
                                                       Fill{lavender, Color{1, 1, 1, 1}}));
     heading->id = "formtitle";
     heading->x = W / 2;
-    heading->y = panel.top + (title_band + 0.03) * H;
+    heading->y = panel.top + 0.085 * H;
     const double first = panel.top + (0.13 + title_band) * H;
     for (std::size_t i = 0; i < rows.size(); ++i)
         form.fields.push_back(build_row(game, view, rows[i], first + row_step * H * static_cast<double>(i)));
