@@ -143,9 +143,11 @@ std::string FontLibrary::file_for(const std::string& name)
 
 TTF_Font* FontLibrary::font(const std::string& name, int pixel_size)
 {
-    TTF_Font* f = font_file(file_for(name), pixel_size);
-    if (!f)
-        m_log.console("cannot open font " + name + " (" + file_for(name) + ")");
+    const std::string& file = file_for(name);
+    const bool opened_before = m_fonts.contains({file, std::max(1, pixel_size)});
+    TTF_Font* f = font_file(file, pixel_size);
+    if (!f && !opened_before)
+        m_log.console("cannot open font " + name + " (" + file + ")");
     return f;
 }
 
