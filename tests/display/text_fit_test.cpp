@@ -41,8 +41,9 @@ TEST(TextFitTest, ShrinksToTheFloorThenCutsOnWholeCharacters)
         const FittedText fitted = fit_text(measure, c.text, {"Lato", 10}, c.max_width, c.floor);
         EXPECT_EQ(fitted.text, c.fitted) << c.text << " in " << c.max_width;
         EXPECT_DOUBLE_EQ(fitted.font.size, c.size) << c.text << " in " << c.max_width;
-        if (c.fitted.size() > 3)
+        if (c.fitted.size() > 3) {
             EXPECT_LE(measure.measure(fitted.text, fitted.font).x, c.max_width) << c.text;
+        }
     }
 }
 

@@ -68,14 +68,16 @@ public:
                     << where << controls[i] << " overlaps " << controls[j];
         for (const auto& id : all) {
             EXPECT_TRUE(inside(box_of(objects[id]), whole)) << where << id << " leaves the screen";
-            if (visible("panel") && id != "close")
+            if (visible("panel") && id != "close") {
                 EXPECT_TRUE(inside(box_of(objects[id]), box_of(objects["panel"]))) << where << id << " leaves its panel";
+            }
         }
         if (visible("panel"))
             all.push_back("panel");
-        if (visible("adbanner"))
+        if (visible("adbanner")) {
             for (const auto& id : all)
                 EXPECT_FALSE(overlap(box_of(objects[id]), box_of(objects["adbanner"]))) << where << id << " is under the banner";
+        }
     }
 
 private:
