@@ -223,7 +223,7 @@ void LuckySlots::refresh_badge()
     v.levelbadge_group->clear();
     const double H = v.H;
     v.levelbadge = outlinedText(m_game.engine.text_measure(), "$ " + std::to_string(m_game.stores.playerscores.level),
-                                0.5 * v.W, v.section_y(0.7118) + 0.012 * v.section_h, FontSpec{"Haettenschweiler", 23.0 / 288 * H},
+                                0.5 * v.W, v.section_y(0.7118) + 0.016 * v.section_h, FontSpec{"Haettenschweiler", 21.0 / 288 * H},
                                 Color::rgb(220, 20, 30), 1.0 / 288 * H, Color{0, 0, 0, 1});
     fit_outlined(v.levelbadge, level_badge_width * v.W * 0.8, 0.5);
     v.levelbadge_group->insert(v.levelbadge.group);
