@@ -176,10 +176,12 @@ private:
 
     std::shared_ptr<Text> level_number()
     {
-        // In the gap between the credits box and the level frame, clear of both.
+        // In the gap between the credits box and the level frame, clear of both, its figures
+        // as tall as the frame; the line box is centred a little high, where the figures sit.
         const double box_right = credits_box_left() + credits_box_width();
         auto level = outlinedText(m_game.engine.text_measure(), std::to_string(m_game.stores.playerscores.level),
-                                  (box_right + level_frame_left()) / 2, bar_y(), {"Haettenschweiler", 0.1 * H}, white,
+                                  (box_right + level_frame_left()) / 2, bar_y() - 0.012 * H,
+                                  {"Haettenschweiler", 0.12 * H}, white,
                                   1.5 * H / 288, Color::rgb(0, 0, 0));
         fit_outlined(level, level_frame_left() - box_right - 0.03 * H);
         m_view.insert(level.group);
