@@ -1,7 +1,5 @@
 #include "online/leaderboard/highscores_overlay.hpp"
 
-#include <algorithm>
-
 #include "app/ui/close_button.hpp"
 #include "app/stores/comma_value.hpp"
 #include "app/stores/file_exists.hpp"
@@ -9,6 +7,8 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
 #include "platform/widgets/button.hpp"
+
+#include <algorithm>
 
 namespace fg {
 

@@ -6,6 +6,7 @@
 #include "online/sharing/outward_links.hpp"
 #include "screens/levelup/multiplier_notice.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fg {
@@ -65,7 +66,9 @@ void LevelUpOverlay::build_numbers(Group& view)
     auto close = make_close_button(m_game, view, 0.9 * W - side / 4, 0.1 * H + side / 4);
     close->on_release = [this] { m_game.engine.scenes().hide_overlay(); };
 
-    const double heading_w = 0.3 * W, heading_h = heading_w * 44 / 160;
+    // Sized by the width, but no taller than at the art's proportions, so that on wide screens
+    // it stays clear of the level number beneath.
+    const double heading_w = 0.3 * std::min(W, H * 535 / 288), heading_h = heading_w * 44 / 160;
     auto heading = view.insert(std::make_shared<Image>("images/lvup.png", heading_w, heading_h));
     heading->x = W / 2;
     heading->y = 0.2 * H + heading_h / 2;
