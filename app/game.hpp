@@ -25,6 +25,8 @@ public:
     CreditRuns credits;
     // The reward the next completed video grants: "double", "lucky" or "coins".
     std::string adbonus;
+    // The links missing from the settings that have been logged, each once.
+    std::set<std::string> missing_links;
 
     // The refresh operations of the menu's and the machine's displays; each does nothing
     // while its screen does not exist.

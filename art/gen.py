@@ -230,6 +230,24 @@ def luckyodds():
     return svg(SHEET_W, SHEET_H, "\n".join(body), SYMBOL_DEFS)
 
 
+@picture("luckyoddsblur")
+def luckyoddsblur():
+    """The reel symbols of the sheet, in the same places, smeared up and down as a spinning
+    reel shows them: the blur strips draw from it with the sheet's own frame table."""
+    motion = ('<filter id="motion" x="-0.02" y="-0.25" width="1.04" height="1.5">'
+              '<feGaussianBlur in="SourceGraphic" stdDeviation="0.5 10"/></filter>'
+              + "".join(f'<clipPath id="cell{i}"><rect x="{SHEET_COLS_X[i]}" y="{SHEET_ROWS_Y[0] - 3}" '
+                        f'width="{CELL_W}" height="{CELL_H + 6}"/></clipPath>' for i in range(len(REEL_ORDER))))
+    body = []
+    for i, name in enumerate(REEL_ORDER):
+        x, y = SHEET_COLS_X[i], SHEET_ROWS_Y[0]
+        # a faint trail above and below the smeared symbol, as the reel moves on
+        trail = "".join(f'<g opacity="{o}">{symbol_at(name, x, y + dy)}</g>' for dy, o in ((-18, 0.35), (18, 0.35)))
+        body.append(f'<g clip-path="url(#cell{i})"><g filter="url(#motion)" opacity="0.92">'
+                    f'{trail}{symbol_at(name, x, y)}</g></g>')
+    return svg(SHEET_W, SHEET_H, "\n".join(body), SYMBOL_DEFS + motion)
+
+
 # ---------------------------------------------------------------- small parts
 
 @picture("coin2")
@@ -374,6 +392,46 @@ def setting_button(pressed):
 
 PICTURES["setting"] = lambda: setting_button(False)
 PICTURES["settingpress"] = lambda: setting_button(True)
+
+
+def share_icon(glyph, face, pressed):
+    """A round gold-rimmed button of the options' Share/Invite row with a white glyph; the
+    glyph is drawn twice, dark and wide under white, like the close and back arrows."""
+    d = 40
+    dy = 0.8 if pressed else 0
+    shape = glyph(dy)
+    return svg(d, d, circle_button(d, face if not pressed else "#4b1a6e", pressed, rim=4)
+               + shape.replace("COLOUR", INK).replace("WIDTH", "3.2") + shape.replace("COLOUR", "#ffffff").replace("WIDTH", "0"))
+
+
+def facebook_glyph(dy):
+    return (f'<path transform="translate(0 {f(dy)})" d="M21.6,31 L21.6,21 L25,21 L25.5,17.2 L21.6,17.2 L21.6,14.9 '
+            'C21.6,13.8 21.9,13.1 23.5,13.1 L25.6,13.1 L25.6,9.7 C25.2,9.6 24,9.5 22.7,9.5 '
+            'C19.8,9.5 17.8,11.3 17.8,14.5 L17.8,17.2 L14.5,17.2 L14.5,21 L17.8,21 L17.8,31 Z" '
+            'fill="#ffffff" stroke="COLOUR" stroke-width="WIDTH" stroke-linejoin="round" paint-order="stroke"/>')
+
+
+def sms_glyph(dy):
+    bubble = (f'<path transform="translate(0 {f(dy)})" d="M12,11 L28,11 Q31,11 31,14 L31,22 Q31,25 28,25 L19,25 '
+              'L14,29.5 L15,25 L12,25 Q9,25 9,22 L9,14 Q9,11 12,11 Z" fill="#ffffff" stroke="COLOUR" '
+              'stroke-width="WIDTH" stroke-linejoin="round" paint-order="stroke"/>')
+    dots = "".join(f'<circle cx="{x}" cy="{f(18 + dy)}" r="1.7" fill="{PURPLE}"/>' for x in (15, 20, 25))
+    return bubble + dots
+
+
+def mail_glyph(dy):
+    return (f'<g transform="translate(0 {f(dy)})"><rect x="9" y="12.5" width="22" height="15" rx="2" fill="#ffffff" '
+            'stroke="COLOUR" stroke-width="WIDTH" paint-order="stroke"/>'
+            f'<path d="M10,13.8 L20,21.5 L30,13.8" fill="none" stroke="{PURPLE}" stroke-width="1.8" '
+            'stroke-linejoin="round"/></g>')
+
+
+PICTURES["sharefb"] = lambda: share_icon(facebook_glyph, "#3b5bb5", False)
+PICTURES["sharefbpress"] = lambda: share_icon(facebook_glyph, "#3b5bb5", True)
+PICTURES["sharesms"] = lambda: share_icon(sms_glyph, "url(#violet)", False)
+PICTURES["sharesmspress"] = lambda: share_icon(sms_glyph, "url(#violet)", True)
+PICTURES["sharemail"] = lambda: share_icon(mail_glyph, "url(#violet)", False)
+PICTURES["sharemailpress"] = lambda: share_icon(mail_glyph, "url(#violet)", True)
 
 
 @picture("transbut1")

@@ -29,7 +29,7 @@ void BM_WheelZoomedOutWithCoins(benchmark::State& state)
     run({{"cmd", "touch"}, {"id", "bonusspin"}, {"phase", "began"}});
     run({{"cmd", "advance"}, {"ms", 2500}});
     auto* machine = static_cast<fg::LuckySlots*>(engine.scenes().scene("luckyslots"));
-    machine->celebration().startcelebration(fg::BannerKind::super_win);
+    machine->celebration().startcelebration(fg::BannerKind::super_win, 250000);
     engine.loop().advance(600); // the first bursts are in the air
     for (auto _ : state) {
         engine.loop().advance(17);

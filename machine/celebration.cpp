@@ -1,5 +1,10 @@
 #include "machine/celebration.hpp"
 
+#include "app/stores/comma_value.hpp"
+#include "platform/display/shapes.hpp"
+
+#include <cmath>
+
 namespace fg {
 
 namespace {
@@ -31,7 +36,21 @@ Celebration::Celebration(Game& game, Group& layer, std::function<void(bool)> set
 {
 }
 
-Celebration::~Celebration() { clear_timers(); }
+Celebration::~Celebration()
+{
+    clear_timers();
+    remove_banner();
+}
+
+void Celebration::remove_banner()
+{
+    if (m_banner)
+        m_banner->remove_self();
+    if (m_amount.group)
+        m_amount.group->remove_self();
+    m_banner.reset();
+    m_amount = {};
+}
 
 void Celebration::clear_timers()
 {
@@ -47,14 +66,13 @@ BannerKind Celebration::random_banner()
     return m_game.engine.random().uniform(1, 2) == 1 ? BannerKind::big_win : BannerKind::super_win;
 }
 
-void Celebration::startcelebration(BannerKind kind)
+void Celebration::startcelebration(BannerKind kind, std::int64_t amount)
 {
     const double W = m_game._W, H = m_game._H;
     m_set_controls(false);
     if (m_sunburst)
         m_sunburst->remove_self();
-    if (m_banner)
-        m_banner->remove_self();
+    remove_banner();
     m_sunburst = m_layer.insert(std::make_shared<Image>("images/sunburst.png", 854.0 / 535 * W, 480.0 / 288 * H));
     m_sunburst->id = "sunburst";
     m_sunburst->x = W / 2;
@@ -66,19 +84,68 @@ void Celebration::startcelebration(BannerKind kind)
         m_game.engine.audio().play("sounds/superwin.mp3");
     spray();
     const BannerLook look = look_of(kind);
-    m_banner = m_layer.insert(std::make_shared<Image>(look.picture, look.width_of_w * W, look.height_of_h * H));
+    const auto& overlay = m_game.engine.scenes().overlay_name();
+    Group& layer = overlay && *overlay == "levelup" ? m_game.engine.stage().globals() : m_layer;
+    m_banner = layer.insert(std::make_shared<Image>(look.picture, look.width_of_w * W, look.height_of_h * H));
     m_banner->id = "banner";
     m_banner->x = W / 2;
     m_banner->y = H / 2;
     m_banner->x_scale = m_banner->y_scale = 0.3;
+    show_amount(layer, amount);
     auto banner = m_banner;
+    auto amount_group = m_amount.group;
+    const double below = look.height_of_h * H * 0.5;
+    auto grow = [b = banner.get(), a = amount_group.get(), below, H](double s) {
+        b->x_scale = b->y_scale = s;
+        a->x_scale = a->y_scale = s / 0.6;
+        // The amount hangs under the banner's lower edge, centred like it.
+        a->x = b->x * (1 - a->x_scale);
+        a->y = (H / 2 + below * s + 0.06 * H) - a->y_scale * (H / 2);
+    };
+    grow(0.3);
     auto& transitions = m_game.engine.loop().transitions();
-    transitions.add(banner,
-                    {{[b = banner.get()] { return b->x_scale; }, [b = banner.get()](double s) { b->x_scale = b->y_scale = s; }, 0.6}},
-                    {.time = 6000, .on_complete = {}});
+    transitions.add(banner, {{[b = banner.get()] { return b->x_scale; }, grow, 0.6}}, {.time = 6000, .on_complete = {}});
     auto sun = m_sunburst;
     transitions.add(sun, {{[s = sun.get()] { return s->rotation; }, [s = sun.get()](double r) { s->rotation = r; }, 300}},
                     {.time = 6000, .on_complete = {}});
+}
+
+void Celebration::show_amount(Group& layer, std::int64_t amount)
+{
+    const double W = m_game._W, H = m_game._H;
+    m_amount = outlinedText(m_game.engine.text_measure(), "$0", W / 2, H / 2, {"MyriadPro-Black", 0.11 * H},
+                            Fill{Color::rgb(255, 247, 190), Color::rgb(255, 180, 40)}, 2.0 * H / 288,
+                            Color::rgb(60, 10, 50));
+    m_amount.fill->id = "banneramount";
+    fit_outlined(m_amount, 0.9 * W, 0.5);
+    // A dark plate under the digits keeps them readable over whatever lies beneath.
+    auto plate = std::make_shared<RectShape>(0.2 * W, 0.15 * H, 0.04 * H);
+    plate->x = W / 2;
+    plate->y = H / 2;
+    plate->fill = Color::rgb(40, 8, 40, 0.85);
+    plate->stroke = Color::rgb(255, 214, 90);
+    plate->stroke_width = 1.5 * H / 288;
+    m_amount.group->insert_at(0, plate);
+    layer.insert(m_amount.group);
+    // The amount counts up from nothing over two seconds.
+    auto shown = std::make_shared<double>(0);
+    const auto copies = m_amount.group;
+    m_game.engine.loop().transitions().add(
+        copies,
+        {{[shown] { return *shown; },
+          [shown, copies, plate, H](double v) {
+              *shown = v;
+              const std::string words = "$" + comma_value(std::llround(v));
+              double width = 0;
+              for (const auto& child : copies->children())
+                  if (auto* copy = dynamic_cast<Text*>(child.get())) {
+                      copy->set_text(words);
+                      width = copy->width();
+                  }
+              plate->set_size(width + 0.08 * H, plate->height());
+          },
+          double(amount)}},
+        {.time = 2000, .on_complete = {}});
 }
 
 void Celebration::spray()
@@ -100,6 +167,8 @@ void Celebration::endcelebration()
     m_end = m_game.engine.loop().timers().add(4100, [this](int) {
         if (m_banner)
             m_banner->visible = false;
+        if (m_amount.group)
+            m_amount.group->visible = false;
         if (m_sunburst)
             m_sunburst->visible = false;
         m_set_controls(true);

@@ -1,7 +1,9 @@
 // The win celebrations: a turning sunburst, a spray of coins and a growing banner above
-// the whole scene, ended 4100 ms after `endcelebration` is called.
+// the whole scene with the amount won counting up beneath it, ended 4100 ms after
+// `endcelebration` is called. Over the level-up overlay the banner stands above the overlay.
 #pragma once
 #include "app/game.hpp"
+#include "app/ui/outlined_text.hpp"
 #include "machine/coin_emitter.hpp"
 
 #include <functional>
@@ -17,7 +19,7 @@ public:
     Celebration(Game& game, Group& layer, std::function<void(bool)> set_controls);
     ~Celebration();
 
-    void startcelebration(BannerKind kind);
+    void startcelebration(BannerKind kind, std::int64_t amount);
     // Hides the banner and the sunburst and enables the controls 4100 ms later.
     void endcelebration();
     // Big or super win, one chance in two each.
@@ -26,6 +28,8 @@ public:
 
 private:
     void spray();
+    void show_amount(Group& layer, std::int64_t amount);
+    void remove_banner();
     void clear_timers();
 
     Game& m_game;
@@ -35,6 +39,7 @@ private:
     std::shared_ptr<Image> m_sunburst;
     std::shared_ptr<Group> m_coins;
     std::shared_ptr<Image> m_banner;
+    OutlinedText m_amount;
     TimerHandle m_spraystyletimer;
     std::vector<TimerHandle> m_bursts;
     TimerHandle m_end;

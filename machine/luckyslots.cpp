@@ -85,6 +85,7 @@ void LuckySlots::show(Phase phase)
     m_view.scroll->scroll_to(796.0 / 535 * m_view.W, 3000);
     ads.show("banner", {{"x", 0}, {"y", 100000},
                         {"adUnit", settings.value(ios ? "/ads/admob/bannerIos"_json_pointer : "/ads/admob/bannerAndroid"_json_pointer, "")}});
+    fit_overlays_above(m_view.section_h);
     updatescores();
     m_game.engine.services().interstitials->cache();
     ads.load("interstitial", {{"adUnit", settings.value("/ads/admob/interstitial"_json_pointer, "")}, {"testMode", false}});
@@ -102,6 +103,7 @@ void LuckySlots::hide(Phase phase)
 {
     if (phase != Phase::will)
         return;
+    fit_overlays_above(m_game._H);
     Stores& s = m_game.stores;
     // Sounds still due from the machine's timers stay silent; the next scene reloads the choice.
     s.gamesettings.GameMusic = false;
@@ -112,6 +114,16 @@ void LuckySlots::hide(Phase phase)
     s.save_luckytime();
 }
 
+void LuckySlots::fit_overlays_above(double bottom)
+{
+    // Overlays shrink about the top centre so that the banner strip never covers a panel.
+    Group& layer = m_game.engine.stage().overlay();
+    const double scale = bottom / m_game._H;
+    layer.x_scale = layer.y_scale = scale;
+    layer.x = m_game._W * (1 - scale) / 2;
+    layer.y = 0;
+}
+
 void LuckySlots::destroy()
 {
     Stores& s = m_game.stores;
@@ -120,6 +132,7 @@ void LuckySlots::destroy()
     s.save_upgradetime();
     s.save_luckytime();
     stop_everything();
+    fit_overlays_above(m_game._H);
     m_game.set_updatescores({});
     m_game.engine.remove_key_handler(m_key_handler);
     m_built = false;
@@ -165,6 +178,10 @@ void LuckySlots::showlines()
         stroke->visible = i < n;
         stroke->alpha = 0.5;
     }
+    for (auto& frame : m_view.highlights) {
+        m_game.engine.loop().transitions().cancel_owner(frame.get());
+        frame->visible = false;
+    }
     auto& mk = m_view.markers;
     for (auto& [name, marker] : mk)
         marker->visible = name.rfind("middle", 0) == 0;
@@ -206,8 +223,9 @@ void LuckySlots::refresh_badge()
     v.levelbadge_group->clear();
     const double H = v.H;
     v.levelbadge = outlinedText(m_game.engine.text_measure(), "$ " + std::to_string(m_game.stores.playerscores.level),
-                                0.5 * v.W, v.section_y(0.7118), FontSpec{"Haettenschweiler", 23.0 / 288 * H},
+                                0.5 * v.W, v.section_y(0.7118) + 0.016 * v.section_h, FontSpec{"Haettenschweiler", 21.0 / 288 * H},
                                 Color::rgb(220, 20, 30), 1.0 / 288 * H, Color{0, 0, 0, 1});
+    fit_outlined(v.levelbadge, level_badge_width * v.W * 0.8, 0.5);
     v.levelbadge_group->insert(v.levelbadge.group);
 }
 

@@ -50,6 +50,8 @@ private:
     void leave();
     void jackpottick();
     void stop_everything();
+    // Keeps overlays in the screen above `bottom` (content units).
+    void fit_overlays_above(double bottom);
     bool handle_key(const std::string& name, KeyPhase phase);
 
     Game& m_game;

@@ -1,14 +1,20 @@
 #include "machine/machine_view.hpp"
 
+#include "platform/services/ad_banner_size.hpp"
+
+#include <algorithm>
 #include <filesystem>
 
 namespace fg {
 
 namespace {
 
-// Reel rows in the lower section, as fractions of H before fitting.
+// Reel rows in the lower section, as fractions of its height.
 constexpr double middle_row = 0.4253472;
 constexpr double row_pitch = 0.1261574;
+// Width over height of the lower section in the art (535 by 0.91 of 288): wider screens show
+// the machine at this width, centred, so that cells sized from the width fit their rows.
+constexpr double art_section_ratio = 535 / (0.91 * 288);
 constexpr double column_x[3] = {0.3056, 0.5, 0.6907};
 
 std::shared_ptr<Image> picture(Group& parent, const std::string& path, double w, double h, double x, double y,
@@ -44,10 +50,11 @@ std::shared_ptr<Button> picture_button(Game& game, Group& parent, const std::str
     return button;
 }
 
-std::shared_ptr<const ImageSheet> symbol_sheet(Game& game)
+// The symbols, sharp or smeared as a spinning reel shows them, with the same frames.
+std::shared_ptr<const ImageSheet> symbol_sheet(Game& game, const std::string& picture)
 {
     const auto table = std::filesystem::path(game.engine.resource_dir()) / "art" / "luckyodds_frames.json";
-    return std::make_shared<ImageSheet>(ImageSheet::load("images/luckyodds.png", table.string()));
+    return std::make_shared<ImageSheet>(ImageSheet::load(picture, table.string()));
 }
 
 void build_upper(Game& game, MachineView& v)
@@ -74,7 +81,7 @@ void build_upper(Game& game, MachineView& v)
     v.jackpot->id = "jackpot";
     const double size = 30.0 / 535 * W;
     // Digits a little over half the font size apart; the separators narrower.
-    const double widths[13] = {0.9, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5};
+    const double widths[13] = {0.62, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5, 0.5, 0.25, 0.5, 0.5};
     double total = 0;
     for (double w : widths)
         total += w * size;
@@ -92,7 +99,7 @@ void build_upper(Game& game, MachineView& v)
 void build_reels(MachineView& v)
 {
     const double W = v.W, cell_w = 0.1320 * W, cell_h = 0.5303 * cell_w;
-    auto pale = v.canvas->insert(std::make_shared<RectShape>(0.52 * W, 0.42 * v.H));
+    auto pale = v.canvas->insert(std::make_shared<RectShape>(0.52 * W, 0.42 / 0.91 * v.section_h));
     pale->x = 0.5 * W;
     pale->y = v.section_y(middle_row);
     pale->fill = Color{1, 0.97, 0.92, 0.4};
@@ -109,7 +116,7 @@ void build_reels(MachineView& v)
     }
     for (int reel = 0; reel < 3; ++reel)
         for (int i = 0; i < 6; ++i) {
-            auto sprite = v.blur_layer->insert(std::make_shared<SheetImage>(v.symbols, 12, cell_w, cell_h));
+            auto sprite = v.blur_layer->insert(std::make_shared<SheetImage>(v.blurred_symbols, 12, cell_w, cell_h));
             sprite->x = v.cell_x(reel + 1);
             sprite->visible = false;
             v.blur[static_cast<std::size_t>(reel)][static_cast<std::size_t>(i)] = sprite;
@@ -137,13 +144,26 @@ void build_paylines(MachineView& v)
                 marker->x_scale = -1; // the right markers point inwards
             v.markers[std::string(m.name) + side] = marker;
         }
+    const double cell_w = 0.1320 * W;
+    for (int c = 0; c < 9; ++c) {
+        auto frame = v.lower->insert(std::make_shared<RectShape>(cell_w * 1.08, row_pitch * v.section_h * 0.96, 0.012 * W));
+        frame->x = v.cells[std::size_t(c)]->x;
+        frame->y = v.cells[std::size_t(c)]->y;
+        frame->fill = Color{1, 0.95, 0.7, 0.22};
+        frame->stroke = Color::rgb(255, 214, 90);
+        frame->stroke_width = 2.5 / 288 * H;
+        frame->visible = false;
+        frame->id = "highlight" + std::to_string(c + 1);
+        v.highlights[std::size_t(c)] = frame;
+    }
     const double x0 = 0.1729 * W + mw / 2, x1 = 0.8252 * W - mw / 2;
     const std::pair<double, double> ends[5] = {{middle_row, middle_row}, {top, top}, {bottom, bottom}, {above, below},
                                                {below, above}};
     for (std::size_t i = 0; i < 5; ++i) {
-        const Color colour = i == 0 ? Color::rgb(74, 20, 110) : Color::rgb(230, 30, 140);
-        auto stroke = v.lower->insert(std::make_shared<LineShape>(
-            std::vector<Point>{{x0, v.section_y(ends[i].first)}, {x1, v.section_y(ends[i].second)}}, 2.0 / 288 * H, colour));
+        // Line 1 glows gold, the others magenta, bright over the reels.
+        const Color glow = i == 0 ? Color::rgb(255, 196, 40) : Color::rgb(255, 60, 190);
+        auto stroke = v.lower->insert(std::make_shared<GlowingLine>(
+            std::vector<Point>{{x0, v.section_y(ends[i].first)}, {x1, v.section_y(ends[i].second)}}, 3.0 / 288 * H, glow));
         stroke->id = "line" + std::to_string(i + 1);
         stroke->visible = false;
         v.strokes[i] = stroke;
@@ -168,7 +188,12 @@ void build_displays(Game& game, MachineView& v)
     label(game, *v.lower, "CREDITS", caption, bet.x - narrow_w * 0.9, row - caption * 0.5);
     label(game, *v.lower, "BET", caption, bet.x - narrow_w * 0.9, row + caption * 0.5);
 
-    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = v.section_y(0.637);
+    auto badge_box = v.lower->insert(std::make_shared<RectShape>(level_badge_width * W, 0.085 * H, 0.02 * H));
+    badge_box->x = 0.5 * W;
+    badge_box->y = row;
+    badge_box->fill = Color{1, 1, 1, 1};
+    // The meter sits on the badge's top edge, clear of the reel window's border above.
+    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = row - 0.085 * H / 2;
     picture(*v.lower, "images/gold_frame.png", meter_w, meter_h, 0.5 * W, meter_y);
     v.levelbar_width = meter_w * 0.94;
     v.levelbar = picture(*v.lower, "images/gold_frame_bar.png", 0, meter_h * 0.6, 0.5 * W - v.levelbar_width / 2, meter_y,
@@ -176,10 +201,6 @@ void build_displays(Game& game, MachineView& v)
     v.levelbar->anchor_x = 0;
     picture(*v.lower, "images/coin2.png", meter_h * 1.1, meter_h * 1.1, 0.5 * W - meter_w / 2, meter_y);
 
-    auto badge_box = v.lower->insert(std::make_shared<RectShape>(0.11 * W, 0.085 * H, 0.02 * H));
-    badge_box->x = 0.5 * W;
-    badge_box->y = row;
-    badge_box->fill = Color{1, 1, 1, 1};
     v.levelbadge_group = v.lower->insert(std::make_shared<Group>());
     v.levelbadge_group->id = "levelbadge";
 
@@ -187,13 +208,17 @@ void build_displays(Game& game, MachineView& v)
     v.credit = label(game, *v.lower, "0", value, credit.x, row, "credit");
     v.lines = label(game, *v.lower, "1", value, lines.x, row, "lines");
     v.bet = label(game, *v.lower, "1", value, bet.x, row, "bet");
+    // Values keep inside their screens whatever the number of digits.
+    for (auto [text, w] : {std::pair{v.win, wide_w}, {v.credit, wide_w}, {v.lines, narrow_w}, {v.bet, narrow_w}})
+        text->fit_within(0.86 * w, 0.5);
     picture(*v.lower, "images/luckytitle.png", 0.3 * W, 0.3 * W * 58 / 200, 0.5 * W, v.section_y(0.06));
 }
 
 void build_buttons(Game& game, MachineView& v)
 {
     const double W = v.W, row = v.section_y(0.8924);
-    const double bw = 0.15 * W, bh = bw * 34 / 76, round = 0.125 * W;
+    // The round spin button stays clear of the level badge above and the banner below.
+    const double bw = 0.15 * W, bh = bw * 34 / 76, round = std::min(0.125 * W, 0.2 * v.section_h);
     v.payline = picture_button(game, *v.lower, "payline", "images/payline2.png", "images/payline2dim.png", bw, bh, 0.15 * W, row);
     v.store = picture_button(game, *v.lower, "store", "images/store.png", "images/storedim.png", bw, bh, 0.32 * W, row);
     v.spin = picture_button(game, *v.lower, "spin", "images/round1.png", "images/round2.png", round, round, 0.5 * W, row);
@@ -215,15 +240,16 @@ void build_dialog(Game& game, MachineView& v, Group& view)
     v.dialog = view.insert(std::make_shared<Group>());
     v.dialog->id = "bonusdialog";
     v.dialog->visible = false;
-    picture(*v.dialog, "images/bonusdialog2.png", 0.9 * W, 0.8 * H, W / 2, H / 2);
-    v.bonusspin = picture(*v.dialog, "images/spinicon.png", 78.6 / 288 * H, 65.4 / 288 * H, W / 2, H / 2 - 35.0 / 288 * H,
+    const double cx = v.left + W / 2;
+    picture(*v.dialog, "images/bonusdialog2.png", 0.9 * W, 0.8 * H, cx, H / 2);
+    v.bonusspin = picture(*v.dialog, "images/spinicon.png", 78.6 / 288 * H, 65.4 / 288 * H, cx, H / 2 - 35.0 / 288 * H,
                           "bonusspin");
     const double size = 30.0 / 535 * W;
     const Fill gold{Color::rgb(255, 240, 60), Color::rgb(255, 140, 20)};
     for (auto [text, top] : {std::pair{"Press Button to", 30.0}, std::pair{"Spin The Wheel!", 60.0}}) {
         auto t = v.dialog->insert(std::make_shared<Text>(game.engine.text_measure(), text, FontSpec{"MyriadPro-Black", size}, gold));
         t->anchor_y = 0;
-        t->x = W / 2;
+        t->x = cx;
         t->y = H / 2 + top / 535 * W;
     }
 }
@@ -243,20 +269,26 @@ double MachineView::cell_x(int reel) const { return column_x[reel - 1] * W; }
 MachineView build_machine_view(Game& game, Group& view)
 {
     MachineView v;
-    v.W = game._W;
+    const double screen_w = game._W;
     v.H = game._H;
+    v.section_h = v.H - std::max(0.09 * v.H, ad_banner_height);
+    v.W = std::min(screen_w, v.section_h * art_section_ratio);
+    v.left = (screen_w - v.W) / 2;
     v.y0 = 795.0 / 535 * v.W;
-    v.symbols = symbol_sheet(game);
-    picture(view, "images/background.png", v.W, v.H, v.W / 2, v.H / 2);
-    v.scroll = view.insert(std::make_shared<ScrollView>(game.engine.loop(), v.W, 0.91 * v.H));
+    v.symbols = symbol_sheet(game, "images/luckyodds.png");
+    v.blurred_symbols = symbol_sheet(game, "images/luckyoddsblur.png");
+    picture(view, "images/background.png", screen_w, v.H, screen_w / 2, v.H / 2);
+    v.scroll = view.insert(std::make_shared<ScrollView>(game.engine.loop(), screen_w, v.section_h));
     v.scroll->anchor_x = v.scroll->anchor_y = 0;
     v.scroll->bounce = false;
     v.scroll->id = "machine";
-    v.scroll->set_content_height(v.y0 + 0.91 * v.H);
-    v.canvas = v.scroll->content().insert(std::make_shared<Group>());
+    v.scroll->set_content_height(v.y0 + v.section_h);
+    v.frame = v.scroll->content().insert(std::make_shared<Group>());
+    v.frame->x = v.left;
+    v.canvas = v.frame->insert(std::make_shared<Group>());
 
     build_reels(v);
-    picture(*v.lower, "images/slot6bottom6.png", v.W, 0.91 * v.H, v.W / 2, v.y0 + 0.455 * v.H);
+    picture(*v.lower, "images/slot6bottom6.png", v.W, v.section_h, v.W / 2, v.y0 + v.section_h / 2);
     build_displays(game, v);
     build_buttons(game, v);
     build_paylines(v);

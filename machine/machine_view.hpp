@@ -5,6 +5,7 @@
 #include "app/game.hpp"
 #include "app/ui/outlined_text.hpp"
 #include "machine/reels/randomize.hpp"
+#include "platform/display/glowing_line.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/widgets/button.hpp"
@@ -23,11 +24,19 @@ public:
     std::optional<std::string> shown_text() const override;
 };
 
+// The level badge's white box, as a share of the machine's width.
+constexpr double level_badge_width = 0.11;
+
 struct MachineView {
+    // The machine keeps the art's proportions: W is its width, at most the screen's, and it
+    // stands centred, `left` from the screen's left edge. H is the screen's height.
     double W = 0, H = 0;
-    double y0 = 0; // top of the lower section in the canvas
+    double left = 0;
+    double y0 = 0;        // top of the lower section in the canvas
+    double section_h = 0; // height of the lower section: the screen above the banner strip
 
     std::shared_ptr<ScrollView> scroll;
+    std::shared_ptr<Group> frame; // places the canvas across the screen
     std::shared_ptr<Group> canvas;
     std::shared_ptr<Group> blur_layer;
     std::shared_ptr<Group> lower;
@@ -36,7 +45,9 @@ struct MachineView {
 
     std::array<std::shared_ptr<SheetImage>, 9> cells;
     std::array<std::array<std::shared_ptr<SheetImage>, 6>, 3> blur;
-    std::array<std::shared_ptr<LineShape>, 5> strokes;
+    std::array<std::shared_ptr<GlowingLine>, 5> strokes;
+    // A glowing frame on each cell, lit while a winning line through it flashes.
+    std::array<std::shared_ptr<RectShape>, 9> highlights;
     // Markers by name: "middle", "top", "bottom", "halfabove", "halfbelow" with "left"/"right".
     std::map<std::string, std::shared_ptr<Image>> markers;
 
@@ -57,9 +68,10 @@ struct MachineView {
     std::shared_ptr<Group> celebration_layer;
 
     std::shared_ptr<const ImageSheet> symbols;
+    std::shared_ptr<const ImageSheet> blurred_symbols; // for the blur strips
 
-    // Canvas y of a height given as a fraction of H in the lower section's own terms.
-    double section_y(double fraction_of_h) const { return y0 + 0.91 * fraction_of_h * H; }
+    // Canvas y of a height given as a fraction of the lower section's height.
+    double section_y(double fraction) const { return y0 + fraction * section_h; }
     double cell_x(int reel) const;
 };
 

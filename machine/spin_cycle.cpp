@@ -251,7 +251,7 @@ void SpinCycle::third_reel_stopped()
         break;
     case reels::Outcome::jackpot:
         s.mode = MachineMode::celebrating;
-        m.celebration().startcelebration(BannerKind::jackpot);
+        m.celebration().startcelebration(BannerKind::jackpot, s.totalwin);
         m.celebration().endcelebration();
         break;
     default:
@@ -265,7 +265,7 @@ void SpinCycle::third_reel_stopped()
     flash_winning_lines();
     if (result.outcome == reels::Outcome::big && m.is_current()) {
         s.mode = MachineMode::celebrating;
-        m.celebration().startcelebration(m.celebration().random_banner());
+        m.celebration().startcelebration(m.celebration().random_banner(), s.totalwin);
         m.celebration().endcelebration();
     }
     credit_win();
@@ -291,11 +291,17 @@ void SpinCycle::flash_winning_lines()
     for (std::size_t i = 0; i < std::size_t(s.linesplayed); ++i) {
         if (s.linewins[i] <= 0 && s.bonusmarks[i] == 0)
             continue;
-        auto stroke = shared(*m.view().strokes[i]);
-        stroke->visible = true;
-        stroke->alpha = 0;
-        auto flash = [&g, stroke] {
-            tween(g, stroke, &DisplayObject::alpha, 0.6, 400, [&g, stroke] { tween(g, stroke, &DisplayObject::alpha, 0, 400); });
+        // The line and the frames of its cells flash together, at full brightness.
+        std::vector<std::shared_ptr<DisplayObject>> lit{shared(*m.view().strokes[i])};
+        for (int cell : reels::paylines[i])
+            lit.push_back(shared(*m.view().highlights[std::size_t(cell - 1)]));
+        for (auto& object : lit) {
+            object->visible = true;
+            object->alpha = 0;
+        }
+        auto flash = [&g, lit] {
+            for (const auto& object : lit)
+                tween(g, object, &DisplayObject::alpha, 1, 400, [&g, object] { tween(g, object, &DisplayObject::alpha, 0, 400); });
         };
         flash();
         m_flashes[i] = g.engine.loop().timers().add(800, [flash](int) { flash(); }, Timers::forever);
@@ -338,6 +344,10 @@ void SpinCycle::hide_strokes()
     for (auto& stroke : m.view().strokes) {
         stroke->visible = false;
         m.game().engine.loop().transitions().cancel_owner(stroke.get());
+    }
+    for (auto& frame : m.view().highlights) {
+        frame->visible = false;
+        m.game().engine.loop().transitions().cancel_owner(frame.get());
     }
 }
 

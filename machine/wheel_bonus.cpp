@@ -152,11 +152,11 @@ void WheelBonus::zoom_out()
 void WheelBonus::finish()
 {
     Game& g = m.game();
-    wheelaward();
+    const std::int64_t award = wheelaward();
     g.stores.save_playerscores();
     if (m.is_current()) {
         m.state().mode = MachineMode::celebrating;
-        m.celebration().startcelebration(m.celebration().random_banner());
+        m.celebration().startcelebration(m.celebration().random_banner(), m.state().totalwin + award);
     }
     m.celebration().endcelebration();
     m.view().scroll->scroll_to(796.0 / 535 * m.view().W, 3000);

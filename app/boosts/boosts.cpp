@@ -6,6 +6,8 @@
 namespace fg {
 
 namespace {
+// The side slots stand apart, each clear of the other and mostly of the title between them.
+constexpr double side_slot_offset = 0.21;
 constexpr BoostKind both[] = {BoostKind::double_payouts, BoostKind::lucky_odds};
 BoostKind other(BoostKind kind)
 {
@@ -95,8 +97,8 @@ void Boosts::set_shown(BoostKind kind, bool shown)
 void Boosts::apply_placement()
 {
     if (active(BoostKind::double_payouts) && active(BoostKind::lucky_odds)) {
-        place(BoostKind::double_payouts, 0.6 * m_W);
-        place(BoostKind::lucky_odds, 0.4 * m_W);
+        place(BoostKind::double_payouts, (0.5 + side_slot_offset) * m_W);
+        place(BoostKind::lucky_odds, (0.5 - side_slot_offset) * m_W);
         return;
     }
     for (BoostKind kind : both)
@@ -130,8 +132,8 @@ void Boosts::build()
 void Boosts::grantBoost(BoostKind kind, std::int64_t seconds)
 {
     if (active(other(kind))) {
-        place(BoostKind::double_payouts, 0.6 * m_W);
-        place(BoostKind::lucky_odds, 0.4 * m_W);
+        place(BoostKind::double_payouts, (0.5 + side_slot_offset) * m_W);
+        place(BoostKind::lucky_odds, (0.5 - side_slot_offset) * m_W);
     } else {
         place(kind, 0.5 * m_W);
     }

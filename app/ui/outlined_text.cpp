@@ -22,4 +22,11 @@ OutlinedText outlinedText(TextMeasure& measure, const std::string& text, double 
     return out;
 }
 
+void fit_outlined(const OutlinedText& text, double max_width, double floor_ratio)
+{
+    for (const auto& child : text.group->children())
+        if (auto* copy = dynamic_cast<Text*>(child.get()))
+            copy->fit_within(max_width, floor_ratio);
+}
+
 } // namespace fg

@@ -16,4 +16,7 @@ struct OutlinedText {
 OutlinedText outlinedText(TextMeasure& measure, const std::string& text, double x, double y, const FontSpec& font,
                           const Fill& fill, double outline_width, const Color& outline);
 
+// Keeps every copy of an outlined text within `max_width` (see Text::fit_within).
+void fit_outlined(const OutlinedText& text, double max_width, double floor_ratio = 0.6);
+
 } // namespace fg

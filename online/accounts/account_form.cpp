@@ -4,6 +4,8 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -18,6 +20,7 @@ const Color failure_red = Color::rgb(0xff, 0x4d, 0x5e);
 
 constexpr double panel_width = 0.8;  // of W
 constexpr double row_step = 0.14;    // of H
+constexpr double title_band = 0.08;  // of H, above the first row
 constexpr double label_right = 0.41; // of W
 constexpr double field_width = 0.26; // of W
 constexpr double go_x = 0.79;        // of W
@@ -28,10 +31,11 @@ struct Panel {
 
 Panel build_panel(Group& view, double W, double H, std::size_t rows)
 {
-    const double height = (0.22 + row_step * static_cast<double>(rows)) * H;
+    const double height = (0.22 + title_band + row_step * static_cast<double>(rows)) * H;
     const Panel panel{(H - height) / 2, (H + height) / 2};
     const double t = 0.008 * W;
     auto frame = view.insert(std::make_shared<RectShape>(panel_width * W + 2 * t, height + 2 * t, 0.03 * W));
+    frame->id = "panel";
     frame->fill = gold_frame;
     frame->x = W / 2;
     frame->y = H / 2;
@@ -89,12 +93,18 @@ std::shared_ptr<Button> build_close(Game& game, Group& view, double top)
 
 } // namespace
 
-AccountForm build_account_form(Game& game, Group& view, const std::vector<FormRow>& rows)
+AccountForm build_account_form(Game& game, Group& view, const std::string& title, const std::vector<FormRow>& rows)
 {
     const double W = game._W, H = game._H;
     const Panel panel = build_panel(view, W, H, rows.size());
     AccountForm form;
-    const double first = panel.top + 0.13 * H;
+    auto heading = view.insert(std::make_shared<Text>(game.engine.text_measure(), title,
+                                                      FontSpec{"Marketing Script", std::min(28 * W / 535, 28 * H / 288)},
+                                                      Fill{lavender, Color{1, 1, 1, 1}}));
+    heading->id = "formtitle";
+    heading->x = W / 2;
+    heading->y = panel.top + 0.085 * H;
+    const double first = panel.top + (0.13 + title_band) * H;
     for (std::size_t i = 0; i < rows.size(); ++i)
         form.fields.push_back(build_row(game, view, rows[i], first + row_step * H * static_cast<double>(i)));
     form.go = build_go(game, view, first + row_step * H * static_cast<double>(rows.size() - 1) / 2);

@@ -26,7 +26,8 @@ struct FormRow {
     bool secure = false;
 };
 
-AccountForm build_account_form(Game& game, Group& view, const std::vector<FormRow>& rows);
+// `title` heads the panel ("Login", "Register").
+AccountForm build_account_form(Game& game, Group& view, const std::string& title, const std::vector<FormRow>& rows);
 
 // The message line shows a result: green for a success, red for a failure.
 void show_message(Text& message, const std::string& words, bool success);

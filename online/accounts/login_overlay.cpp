@@ -8,7 +8,7 @@ LoginOverlay::LoginOverlay(Game& game) : m_game(game) { m_game.stores.load_playe
 
 void LoginOverlay::create(Group& view)
 {
-    m_form = build_account_form(m_game, view, {{"Username: ", "username", false}, {"Password: ", "password", true}});
+    m_form = build_account_form(m_game, view, "Login", {{"Username: ", "username", false}, {"Password: ", "password", true}});
     m_form.fields[0]->return_key = ReturnKey::next;
     m_form.go->on_release = [this] { submit(); };
     m_form.close->on_release = [this] { m_game.engine.scenes().hide_overlay(); };

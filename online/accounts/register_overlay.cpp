@@ -8,7 +8,7 @@ RegisterOverlay::RegisterOverlay(Game& game) : m_game(game) { m_game.stores.load
 
 void RegisterOverlay::create(Group& view)
 {
-    m_form = build_account_form(m_game, view,
+    m_form = build_account_form(m_game, view, "Register",
                                 {{"Username: ", "username", false},
                                  {"Password: ", "password", true},
                                  {"Re-Enter Password: ", "password2", true}});

@@ -8,6 +8,8 @@
 #include "platform/display/text.hpp"
 #include "platform/widgets/button.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -29,6 +31,15 @@ const Color white{1, 1, 1, 1};
 constexpr double columns[] = {0.14, 0.40, 0.66, 0.83};
 constexpr const char* headers[] = {"Rank", "User", "Level", "Score"};
 constexpr double list_top = 0.445;  // of H
+// A cell's text keeps this share of the distance to its nearer neighbour on each side.
+constexpr double panel_left = 0.05, panel_right = 0.95;
+
+double column_width(std::size_t i)
+{
+    const double before = i == 0 ? columns[0] - panel_left : (columns[i] - columns[i - 1]) / 2;
+    const double after = i == 3 ? panel_right - columns[3] : (columns[i + 1] - columns[i]) / 2;
+    return 2 * std::min(before, after) * 0.92;
+}
 constexpr double row_height = 0.05; // of W
 constexpr double number_cell = 0.19; // the widest level or score, of W
 
@@ -94,6 +105,7 @@ void HighscoresOverlay::build_panel(Group& view)
 {
     const double W = m_game._W, H = m_game._H;
     auto frame = view.insert(std::make_shared<RectShape>(0.91 * W, 0.9 * H + 0.01 * W, 0.025 * W));
+    frame->id = "panel";
     frame->fill = gold_band;
     frame->x = W / 2;
     frame->y = H / 2;
@@ -113,7 +125,7 @@ void HighscoresOverlay::build_title(Group& view)
     band->stroke_width = 1;
     band->x = W / 2;
     band->y = y;
-    place_text(view, m_game.engine.text_measure(), "Highscores", {"Marketing Script", 34 * W / 535},
+    place_text(view, m_game.engine.text_measure(), "Highscores", {"Marketing Script", std::min(34 * W / 535, 34 * H / 288)},
                pale_lavender_letters, W / 2, y);
     for (double x : {0.33 * W, 0.67 * W}) {
         auto icon = view.insert(std::make_shared<Image>("images/trophy.png", 0.11 * H * 26 / 30, 0.11 * H));
@@ -135,6 +147,7 @@ void HighscoresOverlay::build_your_score(Group& view)
     auto score = place_text(view, measure, comma_value(m_game.stores.playerscores.totalcredits),
                             {"MyriadPro-Black", 20 * W / 535}, gold_light, label->x + label->width() + 0.015 * W, y);
     score->anchor_x = 0;
+    score->fit_within(0.55 * W - score->x);
     score->id = "yourscore";
 }
 
@@ -214,6 +227,7 @@ void HighscoresOverlay::fill(ListView& list, const std::vector<LeaderboardRow>& 
         for (std::size_t i = 0; i < 4; ++i) {
             auto text = place_text(row, measure, cells[i], {"MyriadPro-Semibold", 13 * W / 535}, white,
                                    columns[i] * W - 0.05 * W, height / 2);
+            text->fit_within(column_width(i) * W);
             text->id = ids[i] + n;
             // A long number is made smaller rather than spilling into the next column.
             if (i >= 2 && text->width() > number_cell * W)

@@ -1,6 +1,7 @@
 #include "online/sharing/facebook_post.hpp"
 
 #include "online/sharing/build_settings.hpp"
+#include "online/sharing/shared_link.hpp"
 #include "online/sharing/post_address.hpp"
 
 namespace fg {
@@ -21,11 +22,14 @@ std::string text(const nlohmann::json& event, const char* key)
 
 void open_feed_dialog(Game& game)
 {
-    game.engine.services().facebook->show_dialog(
-        "feed", {{"name", "Fennigold for Android"},
-                 {"description", "Experience the Fennigold now with a Wheel Bonus right on your Android device! "
-                                 "Download now for free."},
-                 {"link", build_setting(game.engine, "/links/storePageLink")}});
+    const auto link = shared_link(game, "storePageLink");
+    nlohmann::json fields = {{"name", "Fennigold for Android"},
+                             {"description", std::string("Experience the Fennigold now with a Wheel Bonus right on your "
+                                                         "Android device!") +
+                                                 (link ? " Download now for free." : "")}};
+    if (link)
+        fields["link"] = *link;
+    game.engine.services().facebook->show_dialog("feed", fields);
 }
 
 void posted(Game& game, const std::string& response, const std::function<void()>& on_posted)

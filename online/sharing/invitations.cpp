@@ -1,7 +1,7 @@
 #include "online/sharing/invitations.hpp"
 
 #include "app/stores/comma_value.hpp"
-#include "online/sharing/build_settings.hpp"
+#include "online/sharing/shared_link.hpp"
 
 namespace fg {
 
@@ -10,7 +10,8 @@ namespace {
 // The invitation's words around the level, the credits and the link.
 const std::string opening = "Come play Fennigold. Its free and really fun! I'm currently at level ";
 const std::string middle = " and have $";
-const std::string closing = " credits. Download it here ";
+const std::string closing = " credits.";
+const std::string link_intro = " Download it here ";
 
 std::string html_escaped(const std::string& text)
 {
@@ -29,21 +30,22 @@ std::string html_escaped(const std::string& text)
 
 } // namespace
 
-std::string sms_invitation_text(int level, std::int64_t totalcredits, const std::string& download_link)
+std::string sms_invitation_text(int level, std::int64_t totalcredits, const std::optional<std::string>& download_link)
 {
-    return opening + std::to_string(level) + middle + comma_value(totalcredits) + closing + download_link;
+    return opening + std::to_string(level) + middle + comma_value(totalcredits) + closing +
+           (download_link ? link_intro + *download_link : "");
 }
 
-std::string email_invitation_body(int level, std::int64_t totalcredits, const std::string& download_link)
+std::string email_invitation_body(int level, std::int64_t totalcredits, const std::optional<std::string>& download_link)
 {
     return "<html><body>" + html_escaped(opening) + "<b>" + std::to_string(level) + "</b>" + middle + "<b>" +
-           comma_value(totalcredits) + "</b>" + closing + html_escaped(download_link) + "</body></html>";
+           comma_value(totalcredits) + "</b>" + closing + (download_link ? link_intro + html_escaped(*download_link) : "") +
+           "</body></html>";
 }
 
-std::string download_link(Game& game)
+std::optional<std::string> download_link(Game& game)
 {
-    return build_setting(game.engine, game.engine.platform_name() == "iPhone OS" ? "/links/downloadLinkIos"
-                                                                                  : "/links/downloadLinkOther");
+    return shared_link(game, game.engine.platform_name() == "iPhone OS" ? "downloadLinkIos" : "downloadLinkOther");
 }
 
 void send_sms_invitation(Game& game)

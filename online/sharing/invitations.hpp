@@ -5,16 +5,17 @@
 #include "app/game.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace fg {
 
-std::string sms_invitation_text(int level, std::int64_t totalcredits, const std::string& download_link);
+std::string sms_invitation_text(int level, std::int64_t totalcredits, const std::optional<std::string>& download_link);
 // An HTML document: the text of the message with the level and the credits in bold.
-std::string email_invitation_body(int level, std::int64_t totalcredits, const std::string& download_link);
+std::string email_invitation_body(int level, std::int64_t totalcredits, const std::optional<std::string>& download_link);
 inline const std::string email_invitation_subject = "Play Fennigold!";
 
-std::string download_link(Game& game);
+std::optional<std::string> download_link(Game& game);
 void send_sms_invitation(Game& game);
 void send_email_invitation(Game& game);
 

@@ -1,7 +1,7 @@
 #include "online/sharing/outward_links.hpp"
 
-#include "online/sharing/build_settings.hpp"
 #include "online/sharing/facebook_post.hpp"
+#include "online/sharing/shared_link.hpp"
 
 namespace fg {
 
@@ -26,17 +26,25 @@ void share_on_facebook(Game& game) { post_to_facebook(game, {}); }
 void share_on_twitter(Game& game)
 {
     OutwardLog& log = game.engine.log();
+    const auto link = shared_link(game, "storePageLink");
+    nlohmann::json post = {{"service", "twitter"},
+                           {"message", std::string("Check out this fun slot machine game for Android ") +
+                                           (link ? "Download for free " : "") + "#vegas #slots #casino"},
+                           {"image", "promo2.png"}};
+    if (link)
+        post["url"] = *link;
     game.engine.services().forms->show_social(
-        {{"service", "twitter"},
-         {"message", "Check out this fun slot machine game for Android Download for free #vegas #slots #casino"},
-         {"image", "promo2.png"},
-         {"url", build_setting(game.engine, "/links/storePageLink")}},
+        post,
         [&log](const nlohmann::json& event) {
             log.console("twitter: " + text(event, "name") + " type " + text(event, "type") + " action " +
                         text(event, "action") + " limitReached " + flag(event, "limitReached"));
         });
 }
 
-void rate_us(Game& game) { game.engine.services().forms->open_url(build_setting(game.engine, "/links/storePageLink")); }
+void rate_us(Game& game)
+{
+    if (const auto link = shared_link(game, "storePageLink"))
+        game.engine.services().forms->open_url(*link);
+}
 
 } // namespace fg

@@ -1,11 +1,20 @@
 // A line of text with a font, a size and a plain or two-colour vertical gradient fill.
-// Its size is measured by the renderer's font library whenever the text changes.
+// Its size is measured by the renderer's font library whenever the text changes. A text
+// given a box to fit shrinks and, past its floor size, is cut with an ellipsis.
 #pragma once
 #include "platform/display/display_object.hpp"
+#include "platform/display/text_fit.hpp"
 
 #include <string>
 
 namespace fg {
+
+// A ring drawn around the letters: the outline hugs them, the glow spreads twice as far, faint.
+struct TextOutline {
+    Color color;
+    double width = 1;
+    std::optional<Color> glow;
+};
 
 class Text final : public DisplayObject {
 public:
@@ -14,7 +23,13 @@ public:
     void set_text(std::string text);
     const FontSpec& font() const { return m_font; }
     void set_font(FontSpec font);
+    // Keeps the drawn text within `max_width` content units; the font shrinks no further
+    // than `floor_ratio` of its size before the text is cut.
+    void fit_within(double max_width, double floor_ratio = 0.6);
+    // What is drawn: the printable text, fitted to its box.
+    const FittedText& drawn() const { return m_drawn; }
     Fill fill;
+    std::optional<TextOutline> outline;
     std::optional<std::string> shown_text() const override { return m_text; }
 
 protected:
@@ -25,6 +40,9 @@ private:
     TextMeasure& m_measure;
     std::string m_text;
     FontSpec m_font;
+    double m_max_width = 0; // 0: no box
+    double m_floor_ratio = 1;
+    FittedText m_drawn;
 };
 
 } // namespace fg

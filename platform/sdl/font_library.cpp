@@ -1,9 +1,12 @@
 #include "platform/sdl/font_library.hpp"
 
+#include "platform/core/code_points.hpp"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace fg {
 
@@ -39,6 +42,50 @@ std::string match_file(const std::string& pattern_text)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return file;
+}
+
+struct CoveringFont {
+    std::string file;
+    bool colour = false;
+};
+
+// The font fontconfig prefers for one character, if it really has the character.
+std::optional<CoveringFont> covering_font(char32_t c)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, c);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::optional<CoveringFont> found;
+    FcCharSet* has = nullptr;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, c) &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        FcBool colour = FcFalse;
+        FcPatternGetBool(match, FC_COLOR, 0, &colour);
+        found = CoveringFont{reinterpret_cast<const char*>(path), colour == FcTrue};
+    }
+    if (match)
+        FcPatternDestroy(match);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// Zero-width joiners and variation selectors belong to the character before them.
+bool joins_previous(char32_t c) { return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF); }
+
+SurfacePtr scaled(SDL_Surface* source, double scale)
+{
+    const int w = std::max(1, static_cast<int>(std::floor(source->w * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(source->h * scale)));
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_SoftStretchLinear(source, nullptr, target.get(), nullptr);
+    return target;
 }
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
@@ -96,31 +143,117 @@ std::string FontLibrary::file_for(const std::string& name)
 
 TTF_Font* FontLibrary::font(const std::string& name, int pixel_size)
 {
+    const std::string& file = file_for(name);
+    const bool opened_before = m_fonts.contains({file, std::max(1, pixel_size)});
+    TTF_Font* f = font_file(file, pixel_size);
+    if (!f && !opened_before)
+        m_log.console("cannot open font " + name + " (" + file + ")");
+    return f;
+}
+
+TTF_Font* FontLibrary::font_file(const std::string& file, int pixel_size)
+{
     pixel_size = std::max(1, pixel_size);
-    const auto key = std::make_pair(name, pixel_size);
+    const auto key = std::make_pair(file, pixel_size);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end())
         return it->second;
-    TTF_Font* f = nullptr;
-    const std::string file = file_for(name);
-    if (!file.empty())
-        f = TTF_OpenFont(file.c_str(), pixel_size);
-    if (!f)
-        m_log.console("cannot open font " + name + " (" + file + ")");
-    return m_fonts[key] = f;
+    return m_fonts[key] = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixel_size);
+}
+
+const std::string& FontLibrary::fallback_file(char32_t c)
+{
+    auto it = m_fallbacks.find(c);
+    if (it != m_fallbacks.end())
+        return it->second;
+    std::string& file = m_fallbacks[c];
+    const auto found = covering_font(c);
+    if (found) {
+        file = found->file;
+        m_colour_files[file] = found->colour;
+    }
+    return file;
+}
+
+std::vector<FontLibrary::Run> FontLibrary::runs(const std::string& text, TTF_Font* primary, int pixel_size)
+{
+    std::vector<Run> runs;
+    const int line_height = TTF_FontHeight(primary);
+    for_each_code_point(text, [&](char32_t c, std::string_view bytes) {
+        TTF_Font* f = nullptr;
+        bool colour = false;
+        if (joins_previous(c) && !runs.empty())
+            f = runs.back().font, colour = runs.back().colour;
+        else if (TTF_GlyphIsProvided32(primary, c))
+            f = primary;
+        else if (const std::string& file = fallback_file(c); !file.empty()) {
+            f = font_file(file, pixel_size);
+            colour = m_colour_files[file];
+        }
+        if (!f)
+            return; // no font has it: leave it out rather than draw a box
+        if (runs.empty() || runs.back().font != f) {
+            const int h = TTF_FontHeight(f);
+            runs.push_back({"", f, colour, colour && h > 0 ? double(line_height) / h : 1.0});
+        }
+        runs.back().text += bytes;
+    });
+    return runs;
 }
 
 Point FontLibrary::measure(const std::string& text, const FontSpec& request)
 {
     const double scale = std::max(0.25, m_content_scale);
-    TTF_Font* f = font(request.name, static_cast<int>(std::lround(request.size * scale)));
+    const int pixel_size = std::max(1, static_cast<int>(std::lround(request.size * scale)));
+    TTF_Font* f = font(request.name, pixel_size);
     if (!f)
         return {request.size * 0.55 * double(text.size()), request.size * 1.2};
-    int w = 0, h = 0;
-    TTF_SizeUTF8(f, text.empty() ? " " : text.c_str(), &w, &h);
-    if (text.empty())
-        w = 0;
-    return {w / scale, h / scale};
+    double width = 0;
+    for (const Run& run : runs(text, f, pixel_size)) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h);
+        width += std::floor(w * run.scale);
+    }
+    return {width / scale, TTF_FontHeight(f) / scale};
+}
+
+SurfacePtr FontLibrary::render(const std::vector<Run>& runs, TTF_Font* primary, const Fill& fill)
+{
+    struct Piece {
+        SurfacePtr surface;
+        int x, y;
+        bool colour;
+    };
+    std::vector<Piece> pieces;
+    const int line_height = TTF_FontHeight(primary);
+    int x = 0;
+    for (const Run& run : runs) {
+        SurfacePtr rendered(TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!rendered)
+            continue;
+        SurfacePtr surface(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (run.scale != 1)
+            surface = scaled(surface.get(), run.scale);
+        const int y = run.colour ? (line_height - surface->h) / 2 : TTF_FontAscent(primary) - TTF_FontAscent(run.font);
+        pieces.push_back({std::move(surface), x, y, run.colour});
+        x += pieces.back().surface->w;
+    }
+    if (x == 0)
+        return nullptr;
+    SurfacePtr line(SDL_CreateRGBSurfaceWithFormat(0, x, line_height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(line.get(), nullptr, 0);
+    // Plain glyphs take the fill; colour glyphs go on afterwards with their own colours.
+    for (bool colour : {false, true}) {
+        for (Piece& piece : pieces)
+            if (piece.colour == colour) {
+                SDL_SetSurfaceBlendMode(piece.surface.get(), colour ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_Rect at{piece.x, piece.y, piece.surface->w, piece.surface->h};
+                SDL_BlitSurface(piece.surface.get(), nullptr, line.get(), &at);
+            }
+        if (!colour)
+            apply_fill(line.get(), fill);
+    }
+    return line;
 }
 
 const Picture* FontLibrary::picture(const std::string& text, const FontSpec& request, const Fill& fill,
@@ -136,11 +269,9 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& req
     TTF_Font* f = font(request.name, pixel_size);
     if (!f)
         return nullptr;
-    SurfacePtr rendered(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
-    if (!rendered)
+    SurfacePtr surface = render(runs(text, f, pixel_size), f, fill);
+    if (!surface)
         return nullptr;
-    SurfacePtr surface(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    apply_fill(surface.get(), fill);
     if (m_texts.size() > 600)
         m_texts.clear(); // countdowns and counters make new texts all the time
     Picture entry;

@@ -1,5 +1,6 @@
 #include "platform/services/desktop_ads.hpp"
 
+#include "platform/services/ad_banner_size.hpp"
 #include "platform/services/standin_look.hpp"
 
 #include <algorithm>
@@ -8,8 +9,8 @@ namespace fg {
 
 namespace {
 
-constexpr double banner_width = 320;
-constexpr double banner_height = 36;
+constexpr double banner_width = ad_banner_width;
+constexpr double banner_height = ad_banner_height;
 
 double number_or(const nlohmann::json& options, const char* key, double fallback)
 {

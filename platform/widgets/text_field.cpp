@@ -1,5 +1,7 @@
 #include "platform/widgets/text_field.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -22,14 +24,14 @@ std::size_t utf8_count(const std::string& s)
 } // namespace
 
 TextField::TextField(TextMeasure& measure, double width, double height, FontSpec font)
+    : m_measure(measure), m_font(std::move(font))
 {
     m_box = insert(std::make_shared<RectShape>(width, height, height * 0.15));
     m_box->fill = Color{1, 1, 1, 1};
     m_box->stroke = Color::rgb(120, 100, 140);
     m_box->stroke_width = 1;
-    m_text = insert(std::make_shared<Text>(measure, "", std::move(font), Color::rgb(30, 20, 40)));
-    m_text->anchor_x = 0;
-    m_text->x = -width / 2 + height * 0.25;
+    clip = m_box->local_bounds();
+    m_text = insert(std::make_shared<Text>(measure, "", m_font, Color::rgb(30, 20, 40)));
     on_touch = [this](const TouchEvent& event) {
         if (event.phase == TouchPhase::ended)
             focus();
@@ -58,10 +60,26 @@ void TextField::refresh()
     if (m_value.empty()) {
         m_text->set_text(m_placeholder);
         m_text->fill = Color::rgb(150, 140, 160);
-        return;
+    } else {
+        m_text->fill = Color::rgb(30, 20, 40);
+        m_text->set_text(secure ? std::string(utf8_count(m_value), '*') : m_value);
     }
-    m_text->fill = Color::rgb(30, 20, 40);
-    m_text->set_text(secure ? std::string(utf8_count(m_value), '*') : m_value);
+    place_text();
+}
+
+void TextField::place_text()
+{
+    constexpr double floor_ratio = 0.7;
+    const Rect box = m_box->local_bounds();
+    const double inner = box.width - box.height * 0.5;
+    FontSpec font = m_font;
+    const double width = m_measure.measure(printable(m_text->text()), font).x;
+    if (width > inner)
+        font.size = std::max(m_font.size * floor_ratio, m_font.size * inner / width);
+    m_text->set_font(font);
+    const bool overflows = m_text->width() > inner;
+    m_text->anchor_x = overflows ? 1 : 0.5;
+    m_text->x = overflows ? box.x + box.width - box.height * 0.25 : box.x + box.width / 2;
 }
 
 void TextField::focus() { g_focused = weak_from_this(); }

@@ -1,5 +1,6 @@
 // A single-line text field: a box with the typed text (bullets when masked), focused by a
-// touch; the keyboard's typed text, backspace and return reach the focused field.
+// touch; the keyboard's typed text, backspace and return reach the focused field. The text
+// stands centred; a long one shrinks, then shows its end (where typing goes on), clipped.
 #pragma once
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
@@ -40,6 +41,9 @@ public:
 
 private:
     void refresh();
+    void place_text();
+    TextMeasure& m_measure;
+    FontSpec m_font;
     std::shared_ptr<RectShape> m_box;
     std::shared_ptr<Text> m_text;
     std::string m_value;

@@ -6,6 +6,8 @@
 #include "platform/widgets/button.hpp"
 #include "screens/achievements/goals.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -41,6 +43,7 @@ void AchievementsOverlay::build_panel(Group& view)
 {
     const double W = m_game._W, H = m_game._H;
     auto frame = view.insert(std::make_shared<RectShape>(0.91 * W, 0.9 * H + 0.01 * W, 0.025 * W));
+    frame->id = "panel";
     frame->fill = gold_band;
     frame->x = W / 2;
     frame->y = H / 2;
@@ -113,7 +116,7 @@ void AchievementsOverlay::build_header(Group& view)
     band->x = W / 2;
     band->y = y;
     auto title = view.insert(std::make_shared<Text>(m_game.engine.text_measure(), "Achievements",
-                                                    FontSpec{"Marketing Script", 36 * W / 535},
+                                                    FontSpec{"Marketing Script", std::min(36 * W / 535, 36 * H / 288)},
                                                     pale_lavender_letters));
     title->id = "goaltitle";
     title->x = W / 2;

@@ -6,6 +6,7 @@
 #include "online/sharing/outward_links.hpp"
 #include "screens/levelup/multiplier_notice.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fg {
@@ -41,6 +42,7 @@ void LevelUpOverlay::build_panel(Group& view)
 {
     const double W = m_game._W, H = m_game._H;
     auto panel = view.insert(std::make_shared<Image>("images/bonusdialog2.png", 0.8 * W, 0.8 * H));
+    panel->id = "panel";
     panel->x = W / 2;
     panel->y = H / 2;
     m_sunburst = view.insert(std::make_shared<Image>("images/sunburst.png", 0.5 * W, 0.5 * W * 480 / 854));
@@ -56,6 +58,7 @@ void LevelUpOverlay::build_numbers(Group& view)
     const int level = m_game.stores.playerscores.level;
     auto number = outlinedText(measure, std::to_string(level), W / 2, 0.46 * H, {"MyriadPro-Black", 50 * H / 288},
                                pale_lavender_to_white, 3 * H / 288, dark_purple);
+    fit_outlined(number, 0.3 * W);
     number.fill->id = "levelnumber";
     view.insert(number.group);
 
@@ -63,13 +66,16 @@ void LevelUpOverlay::build_numbers(Group& view)
     auto close = make_close_button(m_game, view, 0.9 * W - side / 4, 0.1 * H + side / 4);
     close->on_release = [this] { m_game.engine.scenes().hide_overlay(); };
 
-    const double heading_w = 0.3 * W, heading_h = heading_w * 44 / 160;
+    // Sized by the width, but no taller than at the art's proportions, so that on wide screens
+    // it stays clear of the level number beneath.
+    const double heading_w = 0.3 * std::min(W, H * 535 / 288), heading_h = heading_w * 44 / 160;
     auto heading = view.insert(std::make_shared<Image>("images/lvup.png", heading_w, heading_h));
     heading->x = W / 2;
     heading->y = 0.2 * H + heading_h / 2;
 
     auto bonus = outlinedText(measure, comma_value(static_cast<long long>(level) * 100), W / 2, 0.7 * H,
                               {"MyriadPro-Black", 40 * H / 288}, yellow_to_orange, 2 * H / 288, dark_purple);
+    fit_outlined(bonus, 0.5 * W);
     bonus.fill->id = "bonusamount";
     view.insert(bonus.group);
 }
@@ -82,6 +88,9 @@ void LevelUpOverlay::build_texts(Group& view)
         std::make_shared<Text>(m_game.engine.text_measure(), "You get a level up bonus of:", font, white));
     caption->x = W / 2;
     caption->y = 0.6 * H;
+    // Clear of the share buttons on the right, and of Rate Us as far on the left.
+    const double buttons_left = 0.85 * W - button_width * W;
+    caption->fit_within(2 * (buttons_left - W / 2) - 0.04 * W);
     m_notice = view.insert(std::make_shared<Text>(m_game.engine.text_measure(), multiplier_notice(11), font, white));
     m_notice->id = "notice";
     m_notice->x = W / 2;

@@ -60,6 +60,7 @@ void MainMenu::show(Phase phase)
     apply_share_label();
     if (phase == Phase::did) {
         start_countdown();
+        start_share_watch();
         start_turning();
     }
 }
@@ -95,6 +96,7 @@ void MainMenu::stop_running()
 {
     m_turning.remove();
     m_countdown.cancel();
+    m_share_watch.cancel();
 }
 
 void MainMenu::refresh()

@@ -37,6 +37,7 @@ private:
     void set_bonus_labels_when_built();
     void set_bonus_labels(const std::string& countdown);
     void start_countdown();
+    void start_share_watch();
     void tick();
     void collect();
     void raise_amount(std::int64_t amount);
@@ -55,6 +56,7 @@ private:
     std::int64_t m_remaining = 0;
     MenuView m_view;
     TimerHandle m_countdown;
+    TimerHandle m_share_watch;
     FrameCallbacks::Handle m_turning;
     double m_logo_speed;
     TimerHandle m_amount_reset;

@@ -37,11 +37,17 @@ void MainMenu::start_countdown()
     m_countdown = m_game.engine.loop().timers().add(1000, [this](int) { tick(); }, Timers::forever);
 }
 
+void MainMenu::start_share_watch()
+{
+    // Its own second, so that the share offer comes back while the countdown rests at READY!.
+    m_share_watch.cancel();
+    m_share_watch = m_game.engine.loop().timers().add(1000, [this](int) { apply_share_label(); }, Timers::forever);
+}
+
 void MainMenu::tick()
 {
     const std::int64_t r = seconds_until(m_game.stores.timeremaining.collecttime, m_game.engine.clock().now());
     set_bonus_labels(countdown_text(r));
-    apply_share_label();
     if (r < 1) {
         set_bonus_labels("READY!");
         m_countdown.pause();

@@ -91,8 +91,11 @@ private:
 
     std::shared_ptr<Text> bonus_amount_text()
     {
-        auto t = add(text("", "MyriadPro-Black", 0.06 * H), credits_box_left() + credits_box_width() / 2,
-                     bonus_amount_rest_y * H);
+        // Gold, outlined and glowing over the sky, centred on the balance it goes to.
+        auto t = add(text("", "MyriadPro-Black", 0.1 * H), credits_centre_x(), bonus_amount_rest_y * H);
+        t->fill = Fill{gold_light, Color::rgb(0xff, 0xb0, 0x20)};
+        t->outline = TextOutline{deep_plum, 1.6 * H / 288, Color::rgb(0xff, 0xc8, 0x40)};
+        t->fit_within(credits_box_width());
         t->id = "bonusamounttext";
         t->visible = false;
         return t;
@@ -115,12 +118,16 @@ private:
 
     double buy_width() const { return 0.17 * H; }
 
+    // The balance stands between the coin and the BUY tab.
+    double credits_left() const { return credits_box_left() + 0.0425 * H; }
+    double credits_right() const { return credits_box_left() + credits_box_width() - buy_width() - 0.01 * H; }
+    double credits_centre_x() const { return (credits_left() + credits_right()) / 2; }
+
     std::shared_ptr<Text> credits_text()
     {
-        const double left = credits_box_left() + 0.0425 * H;
-        const double right = credits_box_left() + credits_box_width() - buy_width() - 0.01 * H;
         auto t = add(text(comma_value(m_game.stores.playerscores.totalcredits), "MyriadPro-Black", 0.055 * H),
-                     (left + right) / 2, bar_y());
+                     credits_centre_x(), bar_y());
+        t->fit_within(credits_right() - credits_left(), 0.5);
         t->id = "credits";
         return t;
     }
@@ -169,9 +176,14 @@ private:
 
     std::shared_ptr<Text> level_number()
     {
+        // In the gap between the credits box and the level frame, clear of both, its figures
+        // as tall as the frame; the line box is centred a little high, where the figures sit.
+        const double box_right = credits_box_left() + credits_box_width();
         auto level = outlinedText(m_game.engine.text_measure(), std::to_string(m_game.stores.playerscores.level),
-                                  level_frame_left(), bar_y(), {"Haettenschweiler", 0.1 * H}, white, 1.5 * H / 288,
-                                  Color::rgb(0, 0, 0));
+                                  (box_right + level_frame_left()) / 2, bar_y() - 0.012 * H,
+                                  {"Haettenschweiler", 0.12 * H}, white,
+                                  1.5 * H / 288, Color::rgb(0, 0, 0));
+        fit_outlined(level, level_frame_left() - box_right - 0.03 * H);
         m_view.insert(level.group);
         level.fill->id = "levelnumber";
         return level.fill;

@@ -4,6 +4,8 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -34,6 +36,20 @@ std::shared_ptr<Button> pill(Game& game, Group& parent, const std::string& id, c
     look.label = label;
     look.font = {"MyriadPro-Black", h * 0.5};
     auto button = parent.insert(std::make_shared<Button>(game.engine.text_measure(), w, h, look));
+    button->id = id;
+    button->x = x;
+    button->y = y;
+    return button;
+}
+
+// A round picture button: the share icons of the Share/Invite row.
+std::shared_ptr<Button> icon_button(Game& game, Group& parent, const std::string& id, const std::string& picture,
+                                    const std::string& pressed, double side, double x, double y)
+{
+    Button::Look look;
+    look.picture = picture;
+    look.pressed_picture = pressed;
+    auto button = parent.insert(std::make_shared<Button>(game.engine.text_measure(), side, side, look));
     button->id = id;
     button->x = x;
     button->y = y;
@@ -82,6 +98,7 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     const double W = game._W, H = game._H;
     OptionsPanel p;
     auto frame = view.insert(std::make_shared<RectShape>(0.9 * W + 0.01 * W, 0.9 * H + 0.01 * W, 10));
+    frame->id = "panel";
     frame->x = W / 2;
     frame->y = H / 2;
     frame->fill = Fill{Color::rgb(255, 226, 138), Color::rgb(122, 78, 14)};
@@ -89,7 +106,7 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     panel->x = W / 2;
     panel->y = H / 2;
     panel->on_touch = [](const TouchEvent&) { return true; };
-    auto title = view.insert(std::make_shared<Text>(game.engine.text_measure(), "Options", FontSpec{"Marketing Script", 36.0 / 535 * W},
+    auto title = view.insert(std::make_shared<Text>(game.engine.text_measure(), "Options", FontSpec{"Marketing Script", std::min(36.0 / 535 * W, 36.0 / 288 * H)},
                                                     Fill{lavender, Color{1, 1, 1, 1}}));
     title->x = W / 2;
     title->y = 0.14 * H;
@@ -107,9 +124,11 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
 
     const Fill violet{Color::rgb(122, 47, 168), Color::rgb(75, 26, 110)};
     text(game, view, "Share/Invite", size, 0.55 * W, 0.3 * H, "", on_plum, 0);
-    p.fb = pill(game, view, "fb", "f", 0.09 * W, 0.1 * H, 0.6 * W, 0.42 * H, Fill{Color::rgb(80, 110, 190), Color::rgb(50, 75, 150)});
-    p.sms = pill(game, view, "sms", "SMS", 0.11 * W, 0.1 * H, 0.72 * W, 0.42 * H, violet);
-    p.email = pill(game, view, "email", "E-mail", 0.13 * W, 0.1 * H, 0.86 * W, 0.42 * H, violet);
+    const double icon = 0.13 * H;
+    p.fb = icon_button(game, view, "fb", "images/sharefb.png", "images/sharefbpress.png", icon, 0.6 * W, 0.42 * H);
+    p.sms = icon_button(game, view, "sms", "images/sharesms.png", "images/sharesmspress.png", icon, 0.72 * W, 0.42 * H);
+    p.email = icon_button(game, view, "email", "images/sharemail.png", "images/sharemailpress.png", icon, 0.84 * W,
+                          0.42 * H);
     if (!ios) {
         text(game, view, "Like our app?", size, 0.55 * W, 0.56 * H, "", on_plum, 0);
         p.rateus = pill(game, view, "rateus", "Rate Us", 0.15 * W, 0.1 * H, 0.84 * W, 0.56 * H, violet);
@@ -120,10 +139,15 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     p.login = pill(game, view, "login", "Login", 0.2 * W, 0.11 * H, 0.47 * W, 0.77 * H, magenta);
     p.loggedinas = text(game, view, "", size, 0.24 * W, 0.72 * H, "loggedinas");
     p.username = text(game, view, "", size, 0.24 * W, 0.81 * H, "username", Color::rgb(255, 226, 138));
+    // Between the panel's left edge and the Logout button, whatever the name.
+    p.loggedinas->fit_within(0.3 * W);
+    p.username->fit_within(0.3 * W);
     p.logout = pill(game, view, "logout", "Logout", 0.2 * W, 0.11 * H, 0.5 * W, 0.77 * H, magenta);
     p.info = pill(game, view, "info", "i", 0.08 * H, 0.08 * H, 0.86 * W, 0.8 * H, violet);
 
-    p.close = make_close_button(game, view, W / 2 + 0.45 * W, H / 2 - 0.45 * H);
+    // On the panel's corner, pulled in by a quarter of its side so that it stays on the screen.
+    const double side = close_button_side(game);
+    p.close = make_close_button(game, view, 0.95 * W - side / 4, 0.05 * H + side / 4);
     build_info_panel(game, view, p);
     return p;
 }

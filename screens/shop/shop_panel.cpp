@@ -3,6 +3,7 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace fg {
@@ -46,6 +47,7 @@ void build_frame(Group& view, double W, double H)
                                                          (panel_bottom - panel_top) * H + 2 * t, t));
     frame->anchor_x = frame->anchor_y = 0;
     frame->x = panel_left * W - t;
+    frame->id = "panel";
     frame->y = panel_top * H - t;
     frame->fill = gold;
     // The panel keeps its touches from the screen beneath.
@@ -55,11 +57,11 @@ void build_frame(Group& view, double W, double H)
 void build_header(Group& view, TextMeasure& measure, double W, double H)
 {
     band(view, W, panel_top * H, band_height * H, lavender);
-    auto title = text(view, measure, "Free Items", {"Marketing Script", 36 * W / 535}, dark_plum);
+    auto title = text(view, measure, "Free Items", {"Marketing Script", std::min(36 * W / 535, 30 * H / 288)}, dark_plum);
     title->x = 0.5 * W;
     title->y = 0.245 * H;
     auto line = text(view, measure, "You can get these items for free if you watch an ad first.",
-                     {"MyriadPro-Semibold", 12 * W / 535}, dark_plum);
+                     {"MyriadPro-Semibold", 12 * std::min(W / 535, H / 288)}, dark_plum);
     line->anchor_y = 1;
     line->x = 0.5 * W;
     line->y = 0.338 * H;
@@ -95,13 +97,13 @@ std::shared_ptr<Button> build_row(Group& view, TextMeasure& measure, double W, d
     icon->y = middle;
 
     const std::string n = std::to_string(number);
-    auto title = text(view, measure, offer.title, {"MyriadPro-Semibold", 20 * W / 535}, Color{1, 1, 1, 1});
+    auto title = text(view, measure, offer.title, {"MyriadPro-Semibold", 20 * std::min(W / 535, H / 288)}, Color{1, 1, 1, 1});
     title->id = "title" + n;
     title->anchor_x = title->anchor_y = 0;
     title->x = 0.17 * W;
     title->y = top + 0.012 * H;
     auto description =
-        text(view, measure, offer.description, {"MyriadPro-Semibold", 12 * W / 535}, Color{1, 1, 1, 1});
+        text(view, measure, offer.description, {"MyriadPro-Semibold", 12 * std::min(W / 535, H / 288)}, Color{1, 1, 1, 1});
     description->id = "desc" + n;
     description->anchor_x = 0;
     description->anchor_y = 1;

@@ -47,8 +47,8 @@ TEST(BoostsTest, BothActiveStandSideBySideAndTheSurvivorMovesToTheCentreAtExpiry
     game.game().boosts.grantBoost(BoostKind::lucky_odds, 100);
     game.game().boosts.grantBoost(BoostKind::double_payouts, 300);
     game.advance(1000);
-    EXPECT_NEAR(game.object("doublebonusbg")["x"].get<double>(), 0.6 * W, 1e-9);
-    EXPECT_NEAR(game.object("luckybonusbg")["x"].get<double>(), 0.4 * W, 1e-9);
+    EXPECT_NEAR(game.object("doublebonusbg")["x"].get<double>(), 0.71 * W, 1e-9);
+    EXPECT_NEAR(game.object("luckybonusbg")["x"].get<double>(), 0.29 * W, 1e-9);
     game.advance(100'000);
     EXPECT_FALSE(game.object("luckygroup")["visible"]);
     EXPECT_TRUE(game.object("doublegroup")["visible"]);

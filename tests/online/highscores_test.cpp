@@ -43,6 +43,15 @@ TEST(HighscoresTest, RowsFollowTheAnswerWithTheNameRuleAndCommaScores)
         EXPECT_EQ(objects["score" + n]["text"], r.score);
         EXPECT_DOUBLE_EQ(objects["user" + n]["y"].get<double>(), objects["score" + n]["y"].get<double>())
             << "one row";
+        // However long the name, each cell keeps clear of the next one.
+        const char* cells[] = {"rank", "user", "level", "score"};
+        for (int i = 0; i + 1 < 4; ++i) {
+            const json& a = objects[cells[i] + n];
+            const json& b = objects[cells[i + 1] + n];
+            EXPECT_LT(a["x"].get<double>() + a["width"].get<double>() / 2,
+                      b["x"].get<double>() - b["width"].get<double>() / 2)
+                << cells[i] << n << " runs into " << cells[i + 1] << n;
+        }
     }
     EXPECT_TRUE(objects.contains("rank100"));
     EXPECT_FALSE(objects.contains("rank101")) << "at most 100 rows";

@@ -210,5 +210,52 @@ TEST(SharingTest, TwitterAndRateUsReachTheirServicesWithTheStorePage)
     EXPECT_TRUE(console_has(log, "twitter: popup type social action sent limitReached false"));
 }
 
+TEST(SharingTest, AMissingLinkIsNeverSharedItsWordsGoAndItIsLoggedOnce)
+{
+    auto options = sharing_options(temp_dir());
+    options.settings["links"] = {{"facebookWebBase", web_base}, {"downloadLinkOther", ""}};
+    Harness game{options};
+    game.log();
+    for (int twice = 0; twice < 2; ++twice) {
+        rate_us(game.game());
+        share_on_twitter(game.game());
+        game.ok({{"cmd", "service"}, {"name", "twitter"}, {"event", {{"action", "cancelled"}}}});
+        send_sms_invitation(game.game());
+        send_email_invitation(game.game());
+    }
+    share_on_facebook(game.game());
+    post(game, "fbconnect://success?post_id=1_2");
+    const json log = game.log();
+    EXPECT_TRUE(events_of(log, "url").empty()) << "Rate Us opens nothing";
+    const json popups = events_of(log, "popup");
+    ASSERT_EQ(popups.size(), 6u);
+    EXPECT_EQ(popups[0]["options"],
+              json({{"service", "twitter"},
+                    {"message", "Check out this fun slot machine game for Android #vegas #slots #casino"},
+                    {"image", "promo2.png"}}));
+    EXPECT_EQ(popups[1]["options"]["body"], sms_invitation_text(1, 2000, std::nullopt));
+    EXPECT_TRUE(popups[1]["options"]["body"].get<std::string>().ends_with("$2,000 credits."));
+    EXPECT_TRUE(popups[2]["options"]["body"].get<std::string>().ends_with("credits.</body></html>"));
+    const json dialogs = events_of(log, "facebook", "dialog");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(dialogs[0]["fields"].contains("link"));
+    EXPECT_EQ(dialogs[0]["fields"]["description"],
+              "Experience the Fennigold now with a Wheel Bonus right on your Android device!");
+    int store_notes = 0, download_notes = 0;
+    for (const auto& e : events_of(log, "console")) {
+        store_notes += e["line"] == "no storePageLink in the settings: shared without it";
+        download_notes += e["line"] == "no downloadLinkOther in the settings: shared without it";
+    }
+    EXPECT_EQ(store_notes, 1);
+    EXPECT_EQ(download_notes, 1);
+}
+
+TEST(SharingTest, TheShippedSettingsCarryEveryLinkThatIsShared)
+{
+    Harness game{temp_dir()};
+    for (const char* key : {"storePageLink", "downloadLinkIos", "downloadLinkOther"})
+        EXPECT_TRUE(game.game().engine.settings()["links"].value(key, "").starts_with("https://")) << key;
+}
+
 } // namespace
 } // namespace fg::testing

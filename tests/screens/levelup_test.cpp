@@ -75,14 +75,16 @@ TEST(LevelUpTest, WithoutTheTwitterDialogTheFacebookButtonStandsAloneLevelWithRa
             options.settings["standins"]["fail"] = json::array({"twitter"});
         Harness game{options};
         level_up(game, 5);
+        // Over the machine the overlay stands shrunk above the banner, from the top edge.
         const double H = game.state()["contentHeight"];
+        const double s = game.object("facebook")["scale"];
         if (twitter) {
-            EXPECT_NEAR(game.object("twitter")["y"].get<double>(), 0.57 * H, 1e-6);
-            EXPECT_NEAR(game.object("facebook")["y"].get<double>(), 0.43 * H, 1e-6);
+            EXPECT_NEAR(game.object("twitter")["y"].get<double>(), 0.57 * H * s, 1e-6);
+            EXPECT_NEAR(game.object("facebook")["y"].get<double>(), 0.43 * H * s, 1e-6);
         } else {
             EXPECT_EQ(game.cmd({{"cmd", "tap"}, {"id", "twitter"}})["error"], "hidden target: twitter");
-            EXPECT_NEAR(game.object("facebook")["y"].get<double>(), 0.5 * H, 1e-6);
-            EXPECT_NEAR(game.object("rateus")["y"].get<double>(), 0.5 * H, 1e-6);
+            EXPECT_NEAR(game.object("facebook")["y"].get<double>(), 0.5 * H * s, 1e-6);
+            EXPECT_NEAR(game.object("rateus")["y"].get<double>(), 0.5 * H * s, 1e-6);
         }
     }
 }

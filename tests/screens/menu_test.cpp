@@ -69,14 +69,18 @@ TEST(MenuTest, ABonusThatBecameReadyInTheMachineIsReadyWhenTheMenuIsBack)
 
 TEST(MenuTest, TheShareLabelComesBackByItselfOnceTheShareTimeHasPassed)
 {
-    const auto dir = temp_dir();
-    write_document(dir, "fbtimer.json", start_time + 3);
-    Harness game{dir};
-    EXPECT_EQ(game.text("sharelabel"), "");
-    game.advance(3000);
-    EXPECT_EQ(game.text("sharelabel"), "") << "not before the time has passed";
-    game.advance(1000);
-    EXPECT_EQ(game.text("sharelabel"), " & earn $1000 credits");
+    // With the bonus counting down, and with it waiting at READY! (its countdown paused).
+    for (const std::int64_t collecttime : {start_time + 100, start_time - 100}) {
+        const auto dir = temp_dir();
+        write_document(dir, "fbtimer.json", start_time + 3);
+        write_document(dir, "timeremaining.json", {{"collecttime", collecttime}});
+        Harness game{dir};
+        EXPECT_EQ(game.text("sharelabel"), "");
+        game.advance(3000);
+        EXPECT_EQ(game.text("sharelabel"), "") << "not before the time has passed";
+        game.advance(1000);
+        EXPECT_EQ(game.text("sharelabel"), " & earn $1000 credits") << "collecttime " << collecttime - start_time;
+    }
 }
 
 TEST(MenuTest, UpdatemainmenuRefreshesCreditsAndLevelBarButNotTheLevelNumber)

@@ -27,8 +27,8 @@ shot spinning
 sleep 2.5
 click 966 518              # the machine's options
 shot options
-click 500 269              # Bonus Sounds off
-click 1079 32              # close
+click 507 239              # Bonus Sounds off (the overlay stands above the banner strip)
+click 1003 47              # close
 grep -q '"GameMusic":false' "$dir/data/gamesettings.json" || { echo "the setting was not saved"; exit 1; }
 click 43 43 1.5            # back to the menu, which shows an interstitial
 shot interstitial
