@@ -210,7 +210,7 @@ PlayerScores decode_playerscores(const json& document, FieldFaults* faults)
                           "1 to 1e9", faults);
     record.wheelrotation = below(real_field(object, "wheelrotation", f.wheelrotation), 0.0, 360.0,
                                  f.wheelrotation, "wheelrotation", "0 up to below 360", faults);
-    record.jackpot = within(int_field(object, "jackpot", f.jackpot), 0, 1, f.jackpot, "jackpot", "0 or 1", faults);
+    record.jackpot = within(int_field(object, "jackpot", f.jackpot), 0, 1, f.jackpot, "jackpot", "{0, 1}", faults);
     const std::int64_t owed = within(whole_field(object, "owedcredits", 0), std::int64_t{0}, largest_credits,
                                      std::int64_t{0}, "owedcredits", "0 to 1e18", faults);
     // The pull that owed these never finished: they are the player's now.
