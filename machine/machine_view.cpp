@@ -46,7 +46,7 @@ std::shared_ptr<Button> picture_button(Game& game, Group& parent, const std::str
 
 std::shared_ptr<const ImageSheet> symbol_sheet(Game& game)
 {
-    const auto table = std::filesystem::path(game.engine.resource_dir()) / "art" / "luckyodds_frames.json";
+    const auto table = std::filesystem::path(game.engine.resource_dir()) / "images" / "luckyodds_frames.json";
     return std::make_shared<ImageSheet>(ImageSheet::load("images/luckyodds.png", table.string()));
 }
 

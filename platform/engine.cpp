@@ -49,6 +49,8 @@ Engine::Engine(EngineOptions options)
                                        m_options.documents_dir, m_area.width, m_area.height, !m_options.headless))
 {
     m_log.set_ms_source([this] { return static_cast<long long>(m_loop.now()); });
+    m_loop.faults().set_report([this](const std::string& line) { m_log.console(line); });
+    m_stage.faults = &m_loop.faults();
     // The documents are the player's own: a new folder is private to its owner.
     std::error_code ignored;
     if (std::filesystem::create_directories(m_options.documents_dir, ignored))
@@ -68,7 +70,7 @@ Engine::~Engine()
 void Engine::deliver_system(const std::string& event)
 {
     if (m_system)
-        m_system(event);
+        m_loop.faults().guard("system event", [&] { m_system(event); });
 }
 
 int Engine::add_key_handler(KeyHandler handler)
@@ -85,9 +87,12 @@ void Engine::remove_key_handler(int handler)
 bool Engine::deliver_key(const std::string& name, KeyPhase phase)
 {
     const auto handlers = m_key_handlers; // a handler may add or remove handlers
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
-        if (it->second(name, phase))
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        bool consumed = false;
+        m_loop.faults().guard("key", [&] { consumed = it->second(name, phase); });
+        if (consumed)
             return true;
+    }
     return false;
 }
 
