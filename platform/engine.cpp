@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/build_settings.hpp"
+
 #include <filesystem>
 
 namespace fg {
@@ -31,10 +33,16 @@ void init_sdl(bool headless)
     IMG_Init(IMG_INIT_PNG);
 }
 
+EngineOptions with_checked_settings(EngineOptions options, std::vector<std::string>& problems)
+{
+    options.settings = checked_build_settings(std::move(options.settings), problems);
+    return options;
+}
+
 } // namespace
 
 Engine::Engine(EngineOptions options)
-    : m_options(std::move(options)), m_clock(make_clock(m_options)),
+    : m_options(with_checked_settings(std::move(options), m_settings_problems)), m_clock(make_clock(m_options)),
       m_virtual_clock(dynamic_cast<VirtualClock*>(m_clock.get())), m_loop(*m_clock),
       m_random(seed_for(m_options, *m_clock)),
       m_area(content_area_for(m_options.display_width, m_options.display_height)),
@@ -51,6 +59,8 @@ Engine::Engine(EngineOptions options)
     m_log.set_ms_source([this] { return static_cast<long long>(m_loop.now()); });
     m_loop.faults().set_report([this](const std::string& line) { m_log.console(line); });
     m_stage.faults = &m_loop.faults();
+    for (const std::string& problem : m_settings_problems)
+        m_log.console(problem);
     // The documents are the player's own: a new folder is private to its owner.
     std::error_code ignored;
     if (std::filesystem::create_directories(m_options.documents_dir, ignored))
