@@ -113,7 +113,8 @@ bool Lifecycle::handle_key(const std::string& name, KeyPhase phase)
 {
     if (name != "back")
         return false;
-    if (phase == KeyPhase::up)
+    // One exit question at a time: the back key while it is asked does nothing more.
+    if (phase == KeyPhase::up && !m_game.engine.alerts().is_open(m_exit_dialog))
         m_exit_dialog = m_game.engine.alerts().show({"Exit", "Are you sure you want to exit?", {"No", "Yes"}},
                                                     [this](int button) {
                                                         if (button == 2)

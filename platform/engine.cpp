@@ -25,8 +25,12 @@ std::uint64_t seed_for(const EngineOptions& options, const Clock& clock)
 
 void init_sdl(bool headless)
 {
-    if (headless)
+    if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        // SDL would turn SIGTERM into a quit event that nobody reads while a command runs;
+        // headless, a SIGTERM ends the process at once, as for any command-line tool.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

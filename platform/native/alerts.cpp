@@ -104,4 +104,9 @@ bool Alerts::choose(int button)
 
 const AlertInfo* Alerts::open_alert() const { return m_open.empty() ? nullptr : &m_open.back().info; }
 
+bool Alerts::is_open(int alert) const
+{
+    return std::any_of(m_open.begin(), m_open.end(), [alert](const Open& open) { return open.number == alert; });
+}
+
 } // namespace fg
