@@ -129,12 +129,14 @@ class Lane:
         state, bet = self.play_a_little()
         scores = state["records"]["playerscores"]
         due = scores["totalcredits"] + scores.get("owedcredits", 0) - bet
-        # Kill in the middle of whatever comes next: reels, count-ups, bonuses, saves.
-        rig = self.random.choice(RIGS)
-        if rig:
-            self.send({"cmd": "rig", "frames": rig})
-        self.send({"cmd": "tap", "id": "spin"})
-        due -= 5 * scores["level"]
+        # Kill in the middle of whatever comes next: a new pull, or the reels, count-ups,
+        # bonuses and saves already under way.
+        if self.random.random() < 0.5:
+            rig = self.random.choice(RIGS)
+            if rig:
+                self.send({"cmd": "rig", "frames": rig})
+            self.send({"cmd": "tap", "id": "spin"})
+            due -= 5 * scores["level"]
         self.send({"cmd": "advance", "ms": self.random.randint(1, 16000)})
         time.sleep(self.random.random() * 0.02)
         self.proc.send_signal(signal.SIGKILL)
