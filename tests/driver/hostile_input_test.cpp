@@ -83,21 +83,26 @@ TEST(HostileInput, TheLevelBadgeReportsItsText)
     EXPECT_EQ(game.text("levelbadge"), "$ 1");
 }
 
-TEST(HostileInput, AnInjectedVideoEndOfTheShownStandInPaysOnce)
+TEST(HostileInput, AnInjectedVideoEndOfTheStandInPaysOnce)
 {
-    Harness game{temp_dir()};
-    game.tap("buy");
-    game.advance(400);
-    game.tap("free2");
-    game.advance(100);
-    ASSERT_TRUE(game.object("advideo")["visible"]);
-    const auto before = game.records()["playerscores"]["totalcredits"].get<std::int64_t>();
-    game.ok({{"cmd", "service"},
-             {"name", "vungle"},
-             {"event", {{"type", "adView"}, {"isError", false}, {"isCompletedView", true}}}});
-    EXPECT_FALSE(game.state()["objects"].contains("advideo")) << "the stand-in's video ends with the event";
-    game.advance(10000);
-    EXPECT_EQ(game.records()["playerscores"]["totalcredits"].get<std::int64_t>(), before + 100);
+    for (const std::int64_t shown_after : {0, 100}) {
+        SCOPED_TRACE(shown_after);
+        Harness game{temp_dir()};
+        game.tap("buy");
+        game.advance(400);
+        const auto before = game.records()["playerscores"]["totalcredits"].get<std::int64_t>();
+        game.tap("free2");
+        if (shown_after > 0) {
+            game.advance(shown_after);
+            ASSERT_TRUE(game.object("advideo")["visible"]);
+        }
+        game.ok({{"cmd", "service"},
+                 {"name", "vungle"},
+                 {"event", {{"type", "adView"}, {"isError", false}, {"isCompletedView", true}}}});
+        game.advance(10000);
+        EXPECT_FALSE(game.state()["objects"].contains("advideo")) << "the stand-in's video ends with the event";
+        EXPECT_EQ(game.records()["playerscores"]["totalcredits"].get<std::int64_t>(), before + 100);
+    }
 }
 
 } // namespace
