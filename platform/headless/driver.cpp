@@ -27,9 +27,9 @@ json success(json fields = json::object())
     return fields;
 }
 
-// The longest run one `advance` may ask for, and the longest jump of `sleep`: an hour of
+// The longest run one `advance` may ask for, and the longest jump of `sleep`: a day of
 // frames, a century of wall clock. Longer ones are a series of commands.
-constexpr std::int64_t longest_advance_ms = 3'600'000;
+constexpr std::int64_t longest_advance_ms = 86'400'000;
 constexpr std::int64_t longest_sleep_s = 100LL * 366 * 24 * 3600;
 // Drags beyond this many content units are no gesture a finger makes.
 constexpr double longest_drag = 1e6;
