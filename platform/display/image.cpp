@@ -38,7 +38,7 @@ ImageSheet ImageSheet::load(const std::string& path, const std::string& table_fi
 
 ImageSheet ImageSheet::grid(const std::string& path, double frame_width, double frame_height, int count, int columns)
 {
-    ImageSheet sheet{path, {}};
+    ImageSheet sheet{path, {}, {}};
     for (int i = 0; i < count; ++i)
         sheet.frames.push_back({(i % columns) * frame_width, (i / columns) * frame_height, frame_width, frame_height});
     return sheet;
