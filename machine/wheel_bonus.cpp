@@ -109,6 +109,8 @@ void WheelBonus::spin()
         peak = g.engine.random().uniform(40, 70);
     m_peak = peak / 10.0;
     m_pressed_at = g.engine.loop().now();
+    m_turned = 0;
+    m_awarded = false;
     PlayerScores& p = g.stores.playerscores;
     m_start_rotation = active_wheel(m.view(), p.level).rotation;
     const double rest = reels::resting_rotation(m_start_rotation + turned_since_press(speed_up_ms + slow_down_ms));
@@ -131,9 +133,13 @@ void WheelBonus::rotatewheel()
 {
     MachineView& v = m.view();
     Image& active = active_wheel(v, m.game().stores.playerscores.level);
-    const double now = m_start_rotation + turned_since_press(m.game().engine.loop().now() - m_pressed_at);
-    v.ring->rotation -= now - active.rotation;
-    active.rotation = now;
+    const double turned = turned_since_press(m.game().engine.loop().now() - m_pressed_at);
+    v.ring->rotation -= turned - m_turned;
+    m_turned = turned;
+    // Set from the start rather than added up, so the wheel rests exactly where the award
+    // was measured at the press; once the award has set it to its resting angle, it stays.
+    if (!m_awarded)
+        active.rotation = m_start_rotation + turned;
 }
 
 void WheelBonus::zoom_in()
@@ -186,6 +192,7 @@ std::int64_t WheelBonus::wheelaward()
     Image& active = active_wheel(v, p.level);
     const double rest = reels::resting_rotation(active.rotation);
     active.rotation = rest;
+    m_awarded = true;
     p.wheelrotation = rest;
     const std::int64_t value = reels::wheel_value(reels::segment_of_rotation(rest), p.level);
     const std::int64_t award = reels::wheel_award(rest, p.level, g.stores.upgradetime.doubleremainingtime > 0);

@@ -36,6 +36,8 @@ private:
     // owed from then on.
     double m_peak = 0;
     double m_start_rotation = 0;
+    double m_turned = 0;     // degrees turned since the press, as drawn so far
+    bool m_awarded = false;  // the wheel rests at its award's angle
     std::int64_t m_pressed_at = 0;
     CreditRuns::ClaimHandle m_award;
     bool m_waiting_for_press = false;
