@@ -53,7 +53,7 @@ TEST(BuildSettings, AWrongKindIsNamedAndTheDefaultUsed)
 
 TEST(BuildSettings, ATextThatIsNotOneShallowObjectIsRefused)
 {
-    for (const std::string text : {std::string(100000, '[') + std::string(100000, ']'), std::string("[1, 2]"),
+    for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'), std::string("[1, 2]"),
                                    std::string("{\"ads\": "), std::string("")}) {
         SCOPED_TRACE(text.substr(0, 20));
         EXPECT_THROW(parse_build_settings(text), std::invalid_argument);

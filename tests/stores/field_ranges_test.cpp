@@ -42,10 +42,12 @@ TEST_F(FieldRangeTest, AValueOutsideItsRangeTakesTheFieldsDefault)
         stores.load_playerscores();
         stores.load_playerscores();
         EXPECT_TRUE(c.defaulted(stores.playerscores));
-        if (std::string(c.field) != "totalcredits")
+        if (std::string(c.field) != "totalcredits") {
             EXPECT_EQ(stores.playerscores.totalcredits, 777) << "the other fields are kept";
-        if (std::string(c.field) != "level")
+        }
+        if (std::string(c.field) != "level") {
             EXPECT_EQ(stores.playerscores.level, 7);
+        }
         const auto lines = console_lines();
         ASSERT_EQ(lines.size(), 1u) << "logged once, not at every load";
         EXPECT_EQ(lines[0].rfind(std::string("playerscores.json: ") + c.field + " ", 0), 0u) << lines[0];
