@@ -200,5 +200,31 @@ TEST(CreditsKept, AFailedSaveKeepsTheNewerRecordAndIsToldOnce)
     EXPECT_EQ(credits(game), held - 1);
 }
 
+// A well-formed document with values the game cannot play with: each field takes its default.
+TEST(CreditsKept, ImpossibleValuesInTheDocumentPlayAsTheDefaults)
+{
+    const struct {
+        json scores;
+        const char* bet;
+        std::int64_t after_a_losing_spin;
+    } cases[] = {
+        {{{"level", -5}}, "1", 1999},
+        {{{"level", 0}}, "1", 1999},
+        {{{"totalcredits", -300}}, "1", 1999},
+        {{{"levelprogress", 3.5}, {"level", 2}}, "2", 1998},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scores.dump());
+        const auto dir = temp_dir();
+        write_scores(dir, c.scores);
+        Harness game{dir};
+        enter_machine(game);
+        EXPECT_EQ(game.text("bet"), c.bet);
+        spin(game, middle_row(frame::bar1, frame::bar2, frame::bar3));
+        game.advance(3000);
+        EXPECT_EQ(credits(game), c.after_a_losing_spin);
+    }
+}
+
 } // namespace
 } // namespace fg
