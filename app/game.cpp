@@ -7,6 +7,35 @@ Game::Game(Engine& e)
       _H(e.content_area().height), boosts(e, stores, _W, _H),
       credits(e.loop(), stores.playerscores)
 {
+    // Whatever reloads playerscores, the credits the player has seen or been dealt stay.
+    stores.set_before_playerscores_reload([this] {
+        if (!credits.running())
+            return;
+        settle_credits();
+        stores.save_playerscores();
+    });
+    stores.set_on_save_failure([this](const std::string& folder, const std::string& reason) {
+        tell_save_failure(folder, reason);
+    });
+}
+
+void Game::settle_credits()
+{
+    if (!credits.running())
+        return;
+    credits.settle();
+    updatescores();
+    updatemainmenu();
+}
+
+// The game goes on: the records in memory stay the working copy.
+void Game::tell_save_failure(const std::string& folder, const std::string& reason)
+{
+    engine.alerts().show({"Error",
+                          "Your progress cannot be saved in " + folder + ": " + reason +
+                              ". You can keep playing, but progress made now may be lost when the game ends.",
+                          {"OK"}},
+                         [](int) {});
 }
 
 void Game::updatemainmenu() const

@@ -28,6 +28,10 @@ public:
     // The links missing from the settings that have been logged, each once.
     std::set<std::string> missing_links;
 
+    // Books at once every credit still being counted in or taken and every credit a pull
+    // owes, and refreshes the displays; the caller saves.
+    void settle_credits();
+
     // The refresh operations of the menu's and the machine's displays; each does nothing
     // while its screen does not exist.
     void updatemainmenu() const;
@@ -36,6 +40,8 @@ public:
     void set_updatescores(std::function<void()> refresh) { m_updatescores = std::move(refresh); }
 
 private:
+    void tell_save_failure(const std::string& folder, const std::string& reason);
+
     std::function<void()> m_updatemainmenu;
     std::function<void()> m_updatescores;
 };

@@ -10,6 +10,7 @@ void Lifecycle::start()
 {
     start_notifications();
     Stores& s = m_game.stores;
+    s.remove_stale_temporaries();
     s.progressivetimer.reset();
     s.playerscores = {};
     s.gamesettings = {};
@@ -83,20 +84,11 @@ void Lifecycle::clear_badge()
         m_game.engine.services().push->clear_badge(*m_device_token);
 }
 
-// Credits still being counted in or taken are booked at once: the save that follows must
-// hold them, whatever becomes of the app in the background.
-void Lifecycle::settle_credits()
-{
-    if (!m_game.credits.running())
-        return;
-    m_game.credits.settle();
-    m_game.updatescores();
-    m_game.updatemainmenu();
-}
-
+// Credits still being counted in or taken, and what the pull under way owes, are booked
+// at once: the save that follows must hold them, whatever becomes of the app.
 void Lifecycle::suspend()
 {
-    settle_credits();
+    m_game.settle_credits();
     upload_progress(m_game);
     Stores& s = m_game.stores;
     s.save_timeremaining();
@@ -108,7 +100,7 @@ void Lifecycle::suspend()
 
 void Lifecycle::exit()
 {
-    settle_credits();
+    m_game.settle_credits();
     Stores& s = m_game.stores;
     s.save_playerscores();
     s.stampExitTime();
@@ -121,7 +113,8 @@ bool Lifecycle::handle_key(const std::string& name, KeyPhase phase)
 {
     if (name != "back")
         return false;
-    if (phase == KeyPhase::up)
+    // One exit question at a time: the back key while it is asked does nothing more.
+    if (phase == KeyPhase::up && !m_game.engine.alerts().is_open(m_exit_dialog))
         m_exit_dialog = m_game.engine.alerts().show({"Exit", "Are you sure you want to exit?", {"No", "Yes"}},
                                                     [this](int button) {
                                                         if (button == 2)

@@ -17,7 +17,6 @@ private:
     void reload(bool resuming);
     void suspend();
     void exit();
-    void settle_credits();
     void start_notifications();
     void on_notification(const nlohmann::json& event);
     void clear_badge();

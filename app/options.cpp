@@ -1,8 +1,11 @@
 #include "app/options.hpp"
 
+#include "platform/core/build_settings.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #ifndef FG_SOURCE_DIR
@@ -94,13 +97,15 @@ void parse_size(const std::string& text, EngineOptions& options)
 
 nlohmann::json read_settings(const std::string& file)
 {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::invalid_argument("cannot read the settings file " + file);
-    auto settings = nlohmann::json::parse(in, nullptr, false);
-    if (!settings.is_object())
-        throw std::invalid_argument("the settings file " + file + " is not a JSON object");
-    return settings;
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    try {
+        return parse_build_settings(text);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument("the settings file " + file + " cannot be used: " + e.what());
+    }
 }
 
 } // namespace

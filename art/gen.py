@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the generated SVG sources of art/ (one per picture) and art/luckyodds_frames.json.
+"""Writes the generated SVG sources of art/ (one per picture) and images/luckyodds_frames.json.
 
 Run by scripts/render-art before rendering; the SVGs it writes are committed alongside it.
 """
@@ -225,7 +225,7 @@ def luckyodds():
         for fr in range(a, b + 1):
             frames.append({"frame": fr, "reel": name, "x": x, "y": y, "width": CELL_W, "height": CELL_H})
     frames.sort(key=lambda e: e["frame"])
-    with open(os.path.join(ART, "luckyodds_frames.json"), "w") as fh:
+    with open(os.path.join(ART, "..", "images", "luckyodds_frames.json"), "w") as fh:
         fh.write("[\n" + ",\n".join("  " + json.dumps(e) for e in frames) + "\n]\n")
     return svg(SHEET_W, SHEET_H, "\n".join(body), SYMBOL_DEFS)
 

@@ -53,7 +53,7 @@ std::shared_ptr<Button> picture_button(Game& game, Group& parent, const std::str
 // The symbols, sharp or smeared as a spinning reel shows them, with the same frames.
 std::shared_ptr<const ImageSheet> symbol_sheet(Game& game, const std::string& picture)
 {
-    const auto table = std::filesystem::path(game.engine.resource_dir()) / "art" / "luckyodds_frames.json";
+    const auto table = std::filesystem::path(game.engine.resource_dir()) / "images" / "luckyodds_frames.json";
     return std::make_shared<ImageSheet>(ImageSheet::load(picture, table.string()));
 }
 

@@ -102,6 +102,7 @@ void SpinCycle::pull()
     m.set_controls(false);
     m.state().mode = MachineMode::spinning;
     draw_new_spin();
+    owe_line_wins();
     hide_strokes();
     m.state().linewins = {};
     m.state().bonusmarks = {};
@@ -144,15 +145,29 @@ void SpinCycle::level_up()
     m.state().interstitialshown = {};
     m.show_wheel_for_level();
     const int spin_length = g.engine.audio().length_ms("sounds/spin2.mp3");
-    g.engine.loop().timers().add(std::max(1, spin_length), [&g](int) {
+    const std::int64_t bonus = std::int64_t(p.level) * 100;
+    auto owed = g.credits.owe(bonus);
+    g.engine.loop().timers().add(std::max(1, spin_length), [&g, owed, bonus](int) {
         if (g.stores.gamesettings.GameMusic)
             g.engine.audio().play("sounds/dailybonus.mp3");
         if (g.engine.scenes().registered("levelup"))
             g.engine.scenes().show_overlay("levelup");
-        g.stores.playerscores.totalcredits += std::int64_t(g.stores.playerscores.level) * 100;
+        g.credits.pay(*owed, bonus);
         g.stores.save_playerscores();
         g.updatescores();
     });
+}
+
+// Measured now with the jackpot and the boosts of this instant; the third reel measures
+// again and pays what it finds.
+void SpinCycle::owe_line_wins()
+{
+    const MachineState& s = m.state();
+    const Stores& stores = m.game().stores;
+    const PlayerScores& p = stores.playerscores;
+    const reels::SpinResult drawn = reels::evaluatespin(
+        s.resultcells, {s.linesplayed, p.level, stores.upgradetime.doubleremainingtime > 0, p.progressive});
+    m_line_wins = m.game().credits.owe(drawn.totalwin);
 }
 
 void SpinCycle::draw_new_spin()
@@ -313,10 +328,13 @@ void SpinCycle::credit_win()
     Game& g = m.game();
     const int level = g.stores.playerscores.level;
     const std::int64_t w = m.state().totalwin;
+    if (!m_line_wins)
+        m_line_wins = g.credits.owe(0);
     if (level <= 10)
-        count_in(g, w, 1, 400, [&g] { g.updatescores(); });
+        count_in(g, m_line_wins, w, 1, 400, [&g] { g.updatescores(); });
     else
-        count_in(g, w, level, 400 * std::int64_t(level), [&g] { g.updatescores(); });
+        count_in(g, m_line_wins, w, level, 400 * std::int64_t(level), [&g] { g.updatescores(); });
+    m_line_wins.reset();
 }
 
 void SpinCycle::interstitial_windows()

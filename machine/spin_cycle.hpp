@@ -2,6 +2,7 @@
 // check, the bet in steps, level progress, the reels and their stops, the evaluation,
 // the outcome, the win sound, the flashing lines and the crediting.
 #pragma once
+#include "app/credits/credit_runs.hpp"
 #include "platform/core/frame_callbacks.hpp"
 #include "platform/core/timers.hpp"
 
@@ -32,6 +33,7 @@ private:
     void level_progress();
     void level_up();
     void draw_new_spin();
+    void owe_line_wins();
     void start_reels();
     void move_blur();
     void stop_reel(int reel);
@@ -48,6 +50,8 @@ private:
     std::array<bool, 3> m_reel_moving{};
     FrameCallbacks::Handle m_blur_motion;
     TimerHandle m_hide_again;
+    // What the drawn result pays, owed from the pull until the third reel has counted it in.
+    CreditRuns::ClaimHandle m_line_wins;
 };
 
 // The length of the win sound for a total at a level.

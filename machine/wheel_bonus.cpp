@@ -4,6 +4,7 @@
 #include "machine/luckyslots.hpp"
 #include "machine/reels/wheel_segments.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fg {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr std::int64_t speed_up_ms = 2200;
 constexpr std::int64_t slow_down_ms = 10000;
+
+Image& active_wheel(MachineView& v, int level) { return level < reels::multiplier_wheel_level ? *v.wheel : *v.multiwheel; }
 
 TweenProperty property(const std::shared_ptr<DisplayObject>& o, double DisplayObject::*field, double target)
 {
@@ -93,6 +96,9 @@ void WheelBonus::press()
     m_zoom_back = g.engine.loop().timers().add(speed_up_ms + slow_down_ms, [this](int) { zoom_out(); });
 }
 
+// Speed rises linearly from 0 to the peak over 2200 ms and falls linearly to 0 over the
+// next 10000 ms; the wheel's position is the integral of that speed, so it is the same at
+// any frame rate and ends exactly 366 × peak degrees on.
 void WheelBonus::spin()
 {
     Game& g = m.game();
@@ -101,24 +107,39 @@ void WheelBonus::spin()
         m.rig().wheel_peak.reset();
     else
         peak = g.engine.random().uniform(40, 70);
-    const double top = peak / 10.0;
-    auto owner = m.view().wheel->shared_from_this();
-    auto& transitions = g.engine.loop().transitions();
-    auto get = [this] { return m_speed; };
-    auto set = [this](double s) { m_speed = s; };
-    m_speed = 0;
-    transitions.add(owner, {{get, set, top}},
-                    {.time = speed_up_ms, .on_complete = [&transitions, owner, get, set] {
-                         transitions.add(owner, {{get, set, 0.0}}, {.time = slow_down_ms, .on_complete = {}});
-                     }});
+    m_peak = peak / 10.0;
+    m_pressed_at = g.engine.loop().now();
+    m_turned = 0;
+    m_awarded = false;
+    PlayerScores& p = g.stores.playerscores;
+    m_start_rotation = active_wheel(m.view(), p.level).rotation;
+    const double rest = reels::resting_rotation(m_start_rotation + turned_since_press(speed_up_ms + slow_down_ms));
+    m_award = g.credits.owe(reels::wheel_award(rest, p.level, g.stores.upgradetime.doubleremainingtime > 0));
+    g.stores.save_playerscores();
+}
+
+double WheelBonus::turned_since_press(std::int64_t elapsed) const
+{
+    constexpr double frames_per_ms = 60.0 / 1000;
+    const double t = double(std::clamp<std::int64_t>(elapsed, 0, speed_up_ms + slow_down_ms));
+    const double up = double(speed_up_ms), down = double(slow_down_ms);
+    const double rising = std::min(t, up);
+    const double falling = std::max(t - up, 0.0);
+    const double speed_ms = m_peak * frames_per_ms; // degrees per ms at the peak
+    return speed_ms * (rising * rising / (2 * up) + falling - falling * falling / (2 * down));
 }
 
 void WheelBonus::rotatewheel()
 {
     MachineView& v = m.view();
-    Image& active = m.game().stores.playerscores.level < reels::multiplier_wheel_level ? *v.wheel : *v.multiwheel;
-    active.rotation += m_speed;
-    v.ring->rotation -= m_speed;
+    Image& active = active_wheel(v, m.game().stores.playerscores.level);
+    const double turned = turned_since_press(m.game().engine.loop().now() - m_pressed_at);
+    v.ring->rotation -= turned - m_turned;
+    m_turned = turned;
+    // Set from the start rather than added up, so the wheel rests exactly where the award
+    // was measured at the press; once the award has set it to its resting angle, it stays.
+    if (!m_awarded)
+        active.rotation = m_start_rotation + turned;
 }
 
 void WheelBonus::zoom_in()
@@ -152,6 +173,7 @@ void WheelBonus::zoom_out()
 void WheelBonus::finish()
 {
     Game& g = m.game();
+    rotatewheel();
     const std::int64_t award = wheelaward();
     g.stores.save_playerscores();
     if (m.is_current()) {
@@ -167,16 +189,18 @@ std::int64_t WheelBonus::wheelaward()
     Game& g = m.game();
     MachineView& v = m.view();
     PlayerScores& p = g.stores.playerscores;
-    Image& active = p.level < reels::multiplier_wheel_level ? *v.wheel : *v.multiwheel;
-    double rest = std::fmod(active.rotation, 360.0);
-    if (rest < 0)
-        rest += 360.0;
+    Image& active = active_wheel(v, p.level);
+    const double rest = reels::resting_rotation(active.rotation);
     active.rotation = rest;
+    m_awarded = true;
     p.wheelrotation = rest;
     const std::int64_t value = reels::wheel_value(reels::segment_of_rotation(rest), p.level);
     const std::int64_t award = reels::wheel_award(rest, p.level, g.stores.upgradetime.doubleremainingtime > 0);
     m.show_win(m.state().totalwin + award);
-    count_in(g, award, 1, value < 400 ? award + 1 : 0, [&g] { g.updatescores(); });
+    if (!m_award)
+        m_award = g.credits.owe(0);
+    count_in(g, m_award, award, 1, value < 400 ? award + 1 : 0, [&g] { g.updatescores(); });
+    m_award.reset();
     return award;
 }
 

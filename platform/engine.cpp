@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/core/build_settings.hpp"
+
 #include <filesystem>
 
 namespace fg {
@@ -23,18 +25,28 @@ std::uint64_t seed_for(const EngineOptions& options, const Clock& clock)
 
 void init_sdl(bool headless)
 {
-    if (headless)
+    if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        // SDL would turn SIGTERM into a quit event that nobody reads while a command runs;
+        // headless, a SIGTERM ends the process at once, as for any command-line tool.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);
 }
 
+EngineOptions with_checked_settings(EngineOptions options, std::vector<std::string>& problems)
+{
+    options.settings = checked_build_settings(std::move(options.settings), problems);
+    return options;
+}
+
 } // namespace
 
 Engine::Engine(EngineOptions options)
-    : m_options(std::move(options)), m_clock(make_clock(m_options)),
+    : m_options(with_checked_settings(std::move(options), m_settings_problems)), m_clock(make_clock(m_options)),
       m_virtual_clock(dynamic_cast<VirtualClock*>(m_clock.get())), m_loop(*m_clock),
       m_random(seed_for(m_options, *m_clock)),
       m_area(content_area_for(m_options.display_width, m_options.display_height)),
@@ -49,6 +61,10 @@ Engine::Engine(EngineOptions options)
                                        m_options.documents_dir, m_area.width, m_area.height, !m_options.headless))
 {
     m_log.set_ms_source([this] { return static_cast<long long>(m_loop.now()); });
+    m_loop.faults().set_report([this](const std::string& line) { m_log.console(line); });
+    m_stage.faults = &m_loop.faults();
+    for (const std::string& problem : m_settings_problems)
+        m_log.console(problem);
     // The documents are the player's own: a new folder is private to its owner.
     std::error_code ignored;
     if (std::filesystem::create_directories(m_options.documents_dir, ignored))
@@ -68,7 +84,7 @@ Engine::~Engine()
 void Engine::deliver_system(const std::string& event)
 {
     if (m_system)
-        m_system(event);
+        m_loop.faults().guard("system event", [&] { m_system(event); });
 }
 
 int Engine::add_key_handler(KeyHandler handler)
@@ -85,9 +101,12 @@ void Engine::remove_key_handler(int handler)
 bool Engine::deliver_key(const std::string& name, KeyPhase phase)
 {
     const auto handlers = m_key_handlers; // a handler may add or remove handlers
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
-        if (it->second(name, phase))
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        bool consumed = false;
+        m_loop.faults().guard("key", [&] { consumed = it->second(name, phase); });
+        if (consumed)
             return true;
+    }
     return false;
 }
 

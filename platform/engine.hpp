@@ -83,6 +83,8 @@ public:
     bool quit_requested() const { return m_quit; }
 
 private:
+    // What was wrong with the build settings, told once the log exists.
+    std::vector<std::string> m_settings_problems;
     EngineOptions m_options;
     std::unique_ptr<Clock> m_clock;
     VirtualClock* m_virtual_clock = nullptr;

@@ -4,17 +4,30 @@
 
 namespace fg {
 
+void CreditRuns::book(std::int64_t amount, Claim* from)
+{
+    if (from) {
+        amount = std::min(amount, from->remaining);
+        from->remaining -= amount;
+        // A whole record loaded meanwhile (a cloud copy) may not know of the claim.
+        m_scores.owedcredits = std::max<std::int64_t>(0, m_scores.owedcredits - amount);
+    }
+    m_scores.totalcredits += amount;
+}
+
 void CreditRuns::book_step(Run& run)
 {
     const std::int64_t amount = std::min(run.step, run.remaining < 0 ? -run.remaining : run.remaining);
     const std::int64_t signed_amount = run.remaining < 0 ? -amount : amount;
-    m_scores.totalcredits += signed_amount;
+    book(signed_amount, run.from.get());
     run.remaining -= signed_amount;
+    if (run.from && run.from->remaining == 0)
+        run.remaining = 0;
     if (run.after_each)
         run.after_each();
 }
 
-void CreditRuns::run(std::int64_t total, std::int64_t step, std::function<void()> after_each)
+void CreditRuns::run(std::int64_t total, std::int64_t step, std::function<void()> after_each, ClaimHandle from)
 {
     if (total == 0 || step <= 0)
         return;
@@ -23,6 +36,7 @@ void CreditRuns::run(std::int64_t total, std::int64_t step, std::function<void()
     run->remaining = total;
     run->step = step;
     run->after_each = std::move(after_each);
+    run->from = std::move(from);
     book_step(*run);
     const std::int64_t left = run->remaining < 0 ? -run->remaining : run->remaining;
     if (left == 0)
@@ -35,23 +49,53 @@ void CreditRuns::run(std::int64_t total, std::int64_t step, std::function<void()
     m_runs.push_back(std::move(run));
 }
 
+CreditRuns::ClaimHandle CreditRuns::owe(std::int64_t amount)
+{
+    std::erase_if(m_claims, [](const auto& c) { return c->remaining == 0; });
+    auto claim = std::make_shared<Claim>();
+    claim->remaining = std::max<std::int64_t>(0, amount);
+    m_scores.owedcredits += claim->remaining;
+    if (claim->remaining > 0)
+        m_claims.push_back(claim);
+    return claim;
+}
+
+void CreditRuns::reowe(const ClaimHandle& claim, std::int64_t amount)
+{
+    if (claim->settled)
+        return;
+    amount = std::max<std::int64_t>(0, amount);
+    m_scores.owedcredits = std::max<std::int64_t>(0, m_scores.owedcredits + amount - claim->remaining);
+    if (claim->remaining == 0 && std::find(m_claims.begin(), m_claims.end(), claim) == m_claims.end())
+        m_claims.push_back(claim);
+    claim->remaining = amount;
+}
+
+void CreditRuns::pay(Claim& claim, std::int64_t amount) { book(std::max<std::int64_t>(0, amount), &claim); }
+
 void CreditRuns::settle()
 {
     for (auto& run : m_runs) {
         run->timer.cancel();
         if (run->remaining == 0)
             continue;
-        m_scores.totalcredits += run->remaining;
+        book(run->remaining, run->from.get());
         run->remaining = 0;
         if (run->after_each)
             run->after_each();
     }
     m_runs.clear();
+    for (auto& claim : m_claims) {
+        book(claim->remaining, claim.get());
+        claim->settled = true;
+    }
+    m_claims.clear();
 }
 
 bool CreditRuns::running() const
 {
-    return std::any_of(m_runs.begin(), m_runs.end(), [](const auto& r) { return r->remaining != 0; });
+    return std::any_of(m_runs.begin(), m_runs.end(), [](const auto& r) { return r->remaining != 0; }) ||
+           std::any_of(m_claims.begin(), m_claims.end(), [](const auto& c) { return c->remaining != 0; });
 }
 
 } // namespace fg

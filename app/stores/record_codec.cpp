@@ -2,6 +2,7 @@
 
 #include "app/stores/document_error.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -103,11 +104,45 @@ void put_text(json& object, const char* key, const std::optional<std::string>& t
         object[key] = *text;
 }
 
+// Outside these the game would misbehave (a level below 1 pays for spinning, a negative
+// balance spins for free) or overflow; such a value is a damaged document's.
+constexpr std::int64_t largest_credits = 1'000'000'000'000'000'000;
+constexpr int largest_level = 1'000'000'000;
+constexpr double largest_progressive = 1e15;
+// The last second of the year 9999: later stored times are not times.
+constexpr std::int64_t latest_time = 253'402'300'799;
+
+template <class T>
+T within(T value, T low, T high, T fallback, const char* key, const char* range, FieldFaults* faults)
+{
+    if (value >= low && value <= high)
+        return value;
+    if (faults)
+        faults->push_back({key, std::string(key) + " " + json(value).dump() + " is outside " + range +
+                                    "; the default " + json(fallback).dump() + " is used"});
+    return fallback;
+}
+
+// For fields that stay below their upper bound (a share below 1, an angle below 360).
+double below(double value, double low, double high, double fallback, const char* key, const char* range,
+             FieldFaults* faults)
+{
+    return within(value, low, std::nextafter(high, low), fallback, key, range, faults);
+}
+
+std::int64_t time_field(const json& object, const char* key, std::int64_t fallback, FieldFaults* faults)
+{
+    return within<std::int64_t>(whole_field(object, key, fallback), 0, latest_time, fallback, key,
+                                "0 to the year 9999", faults);
+}
+
 } // namespace
 
+// owedcredits is written only while a pull owes something, so that a settled document
+// reads as it always did.
 json encode(const PlayerScores& record)
 {
-    return {
+    json object = {
         {"progressive", record.progressive},
         {"totalcredits", record.totalcredits},
         {"levelprogress", record.levelprogress},
@@ -115,6 +150,9 @@ json encode(const PlayerScores& record)
         {"wheelrotation", record.wheelrotation},
         {"jackpot", record.jackpot},
     };
+    if (record.owedcredits > 0)
+        object["owedcredits"] = record.owedcredits;
+    return object;
 }
 
 json encode(const GameSettings& record)
@@ -157,17 +195,26 @@ json encode(const User& record)
     return object;
 }
 
-PlayerScores decode_playerscores(const json& document)
+PlayerScores decode_playerscores(const json& document, FieldFaults* faults)
 {
     const json& object = require_object(document);
-    const PlayerScores fallback;
+    const PlayerScores f;
     PlayerScores record;
-    record.progressive = real_field(object, "progressive", fallback.progressive);
-    record.totalcredits = whole_field(object, "totalcredits", fallback.totalcredits);
-    record.levelprogress = real_field(object, "levelprogress", fallback.levelprogress);
-    record.level = int_field(object, "level", fallback.level);
-    record.wheelrotation = real_field(object, "wheelrotation", fallback.wheelrotation);
-    record.jackpot = int_field(object, "jackpot", fallback.jackpot);
+    record.progressive = within(real_field(object, "progressive", f.progressive), 0.0, largest_progressive,
+                                f.progressive, "progressive", "0 to 1e15", faults);
+    record.totalcredits = within(whole_field(object, "totalcredits", f.totalcredits), std::int64_t{0},
+                                 largest_credits, f.totalcredits, "totalcredits", "0 to 1e18", faults);
+    record.levelprogress = below(real_field(object, "levelprogress", f.levelprogress), 0.0, 1.0, f.levelprogress,
+                                 "levelprogress", "0 up to below 1", faults);
+    record.level = within(int_field(object, "level", f.level), 1, largest_level, f.level, "level",
+                          "1 to 1e9", faults);
+    record.wheelrotation = below(real_field(object, "wheelrotation", f.wheelrotation), 0.0, 360.0,
+                                 f.wheelrotation, "wheelrotation", "0 up to below 360", faults);
+    record.jackpot = within(int_field(object, "jackpot", f.jackpot), 0, 1, f.jackpot, "jackpot", "{0, 1}", faults);
+    const std::int64_t owed = within(whole_field(object, "owedcredits", 0), std::int64_t{0}, largest_credits,
+                                     std::int64_t{0}, "owedcredits", "0 to 1e18", faults);
+    // The pull that owed these never finished: they are the player's now.
+    record.totalcredits = std::min(record.totalcredits + owed, largest_credits);
     return record;
 }
 
@@ -181,28 +228,28 @@ GameSettings decode_gamesettings(const json& document)
     return record;
 }
 
-UpgradeTime decode_upgradetime(const json& document)
+UpgradeTime decode_upgradetime(const json& document, FieldFaults* faults)
 {
     const json& object = require_object(document);
     UpgradeTime record;
-    record.doublefinishtime = whole_field(object, "doublefinishtime", record.doublefinishtime);
+    record.doublefinishtime = time_field(object, "doublefinishtime", record.doublefinishtime, faults);
     record.doubleremainingtime = whole_field(object, "doubleremainingtime", record.doubleremainingtime);
     return record;
 }
 
-LuckyTime decode_luckytime(const json& document)
+LuckyTime decode_luckytime(const json& document, FieldFaults* faults)
 {
     const json& object = require_object(document);
     LuckyTime record;
-    record.luckyfinishtime = whole_field(object, "luckyfinishtime", record.luckyfinishtime);
+    record.luckyfinishtime = time_field(object, "luckyfinishtime", record.luckyfinishtime, faults);
     record.luckyremainingtime = whole_field(object, "luckyremainingtime", record.luckyremainingtime);
     return record;
 }
 
-TimeRemaining decode_timeremaining(const json& document, std::int64_t now)
+TimeRemaining decode_timeremaining(const json& document, std::int64_t now, FieldFaults* faults)
 {
     const json& object = require_object(document);
-    return {whole_field(object, "collecttime", TimeRemaining::default_at(now).collecttime)};
+    return {time_field(object, "collecttime", TimeRemaining::default_at(now).collecttime, faults)};
 }
 
 ProgressiveTimer decode_progressivetimer(const json& document)
@@ -210,10 +257,17 @@ ProgressiveTimer decode_progressivetimer(const json& document)
     const json* exittime = find_field(require_object(document), "exittime");
     if (!exittime)
         throw DocumentError("exittime is missing");
-    return {as_whole(*exittime, "exittime")};
+    const std::int64_t time = as_whole(*exittime, "exittime");
+    if (time < 0 || time > latest_time)
+        wrong_type("exittime", "a time from 0 to the year 9999");
+    return {time};
 }
 
-FbTimer decode_fbtimer(const json& document) { return as_whole(document, "the document"); }
+FbTimer decode_fbtimer(const json& document, FieldFaults* faults)
+{
+    return within<std::int64_t>(as_whole(document, "the document"), 0, latest_time, 0, "the document",
+                                "0 to the year 9999", faults);
+}
 
 User decode_user(const json& document)
 {

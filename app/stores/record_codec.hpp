@@ -1,14 +1,25 @@
 // JSON form of each store record. Decoding is strict about types and lenient about
 // absence: a missing field takes its default, a field of the wrong type makes the whole
-// document unusable (DocumentError). Keys that no record knows are dropped.
+// document unusable (DocumentError), and a value of the right type outside the field's
+// range takes the field's default and is reported in `faults`. Keys that no record knows
+// are dropped.
 #pragma once
 #include "app/stores/records.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace fg {
+
+// A field whose value was replaced by its default, and why.
+struct FieldFault {
+    std::string field;
+    std::string problem;
+};
+using FieldFaults = std::vector<FieldFault>;
 
 nlohmann::json encode(const PlayerScores& record);
 nlohmann::json encode(const GameSettings& record);
@@ -19,15 +30,16 @@ nlohmann::json encode(const ProgressiveTimer& record);
 nlohmann::json encode_fbtimer(FbTimer record);
 nlohmann::json encode(const User& record);
 
-PlayerScores decode_playerscores(const nlohmann::json& document);
+// Credits owed by an unfinished pull are counted into totalcredits here.
+PlayerScores decode_playerscores(const nlohmann::json& document, FieldFaults* faults = nullptr);
 GameSettings decode_gamesettings(const nlohmann::json& document);
-UpgradeTime decode_upgradetime(const nlohmann::json& document);
-LuckyTime decode_luckytime(const nlohmann::json& document);
+UpgradeTime decode_upgradetime(const nlohmann::json& document, FieldFaults* faults = nullptr);
+LuckyTime decode_luckytime(const nlohmann::json& document, FieldFaults* faults = nullptr);
 // `now` gives the default of a missing collecttime.
-TimeRemaining decode_timeremaining(const nlohmann::json& document, std::int64_t now);
-// A progressivetimer without an exittime has nothing to measure from, so it is unusable.
+TimeRemaining decode_timeremaining(const nlohmann::json& document, std::int64_t now, FieldFaults* faults = nullptr);
+// A progressivetimer without a usable exittime has nothing to measure from, so it is unusable.
 ProgressiveTimer decode_progressivetimer(const nlohmann::json& document);
-FbTimer decode_fbtimer(const nlohmann::json& document);
+FbTimer decode_fbtimer(const nlohmann::json& document, FieldFaults* faults = nullptr);
 User decode_user(const nlohmann::json& document);
 
 } // namespace fg

@@ -15,6 +15,9 @@ struct PlayerScores {
     int level = 1;
     double wheelrotation = 0;      // degrees at which the bonus wheel last stopped
     int jackpot = 0;               // 1 once the progressive jackpot has been won
+    // Credits that the pull under way has drawn but not yet counted into totalcredits. Saved
+    // with the pull, so that a game killed before its spin ends pays them at the next load.
+    std::int64_t owedcredits = 0;
 
     bool operator==(const PlayerScores&) const = default;
 };

@@ -20,6 +20,9 @@ const std::string timeremaining_document = "timeremaining.json";
 const std::string progressivetimer_document = "progressivetimer.json";
 const std::string fbtimer_document = "fbtimer.json";
 const std::string user_document = "user.json";
+const std::string* const all_documents[] = {&playerscores_document,     &gamesettings_document, &upgradetime_document,
+                                            &luckytime_document,        &timeremaining_document,
+                                            &progressivetimer_document, &fbtimer_document,      &user_document};
 
 // A document may hold any whole number; the difference must not overflow.
 std::int64_t seconds_until(std::int64_t finish, std::int64_t now)
@@ -48,8 +51,8 @@ Stores::Stores(std::filesystem::path documents_directory, const Clock& clock, Ou
 }
 
 template <class Decode>
-std::optional<std::invoke_result_t<Decode, const nlohmann::json&>> Stores::read(const std::string& document,
-                                                                                Decode decode)
+std::optional<std::invoke_result_t<Decode, const nlohmann::json&, FieldFaults*>> Stores::read(const std::string& document,
+                                                                                            Decode decode)
 {
     if (!fileExists(document, m_directory)) {
         // Something that is there but cannot be opened is a fault, not a first run.
@@ -60,8 +63,12 @@ std::optional<std::invoke_result_t<Decode, const nlohmann::json&>> Stores::read(
         return std::nullopt;
     }
     try {
-        auto record = decode(loadDocument(document, m_directory));
+        FieldFaults faults;
+        auto record = decode(loadDocument(document, m_directory), &faults);
         m_unreadable.erase(document);
+        for (const FieldFault& fault : faults)
+            if (m_faulty_fields.insert(document + "/" + fault.field).second)
+                m_log.console(document + ": " + fault.problem);
         return record;
     } catch (const DocumentError& error) {
         report_unreadable(document, error.what());
@@ -82,6 +89,10 @@ void Stores::write(const std::string& document, const nlohmann::json& value)
     } catch (const DocumentError& error) {
         if (m_unwritable.insert(document).second)
             m_log.console(document + " could not be saved: " + error.what());
+        if (!m_save_failure_told && m_on_save_failure) {
+            m_save_failure_told = true;
+            m_on_save_failure(m_directory.string(), error.what());
+        }
         return;
     }
     m_unwritable.erase(document);
@@ -89,19 +100,30 @@ void Stores::write(const std::string& document, const nlohmann::json& value)
     m_log.record("save", {{"document", document}});
 }
 
+bool Stores::holds_unsaved(const std::string& document) const { return m_unwritable.contains(document); }
+
 void Stores::load_playerscores()
 {
+    if (m_before_playerscores_reload)
+        m_before_playerscores_reload();
+    if (holds_unsaved(playerscores_document))
+        return;
     playerscores = read(playerscores_document, decode_playerscores).value_or(PlayerScores{});
 }
 
 void Stores::load_gamesettings()
 {
-    gamesettings = read(gamesettings_document, decode_gamesettings).value_or(GameSettings{});
+    if (holds_unsaved(gamesettings_document))
+        return;
+    const auto decode = [](const nlohmann::json& document, FieldFaults*) { return decode_gamesettings(document); };
+    gamesettings = read(gamesettings_document, decode).value_or(GameSettings{});
 }
 
 // The remaining time is derived only from a document, never from the default record.
 void Stores::load_upgradetime()
 {
+    if (holds_unsaved(upgradetime_document))
+        return;
     auto record = read(upgradetime_document, decode_upgradetime);
     if (record)
         record->doubleremainingtime = seconds_until(record->doublefinishtime, m_clock.now());
@@ -110,6 +132,8 @@ void Stores::load_upgradetime()
 
 void Stores::load_luckytime()
 {
+    if (holds_unsaved(luckytime_document))
+        return;
     auto record = read(luckytime_document, decode_luckytime);
     if (record)
         record->luckyremainingtime = seconds_until(record->luckyfinishtime, m_clock.now());
@@ -118,14 +142,21 @@ void Stores::load_luckytime()
 
 void Stores::load_timeremaining()
 {
+    if (holds_unsaved(timeremaining_document))
+        return;
     const std::int64_t now = m_clock.now();
-    const auto decode = [now](const nlohmann::json& document) { return decode_timeremaining(document, now); };
+    const auto decode = [now](const nlohmann::json& document, FieldFaults* faults) {
+        return decode_timeremaining(document, now, faults);
+    };
     timeremaining = read(timeremaining_document, decode).value_or(TimeRemaining::default_at(now));
 }
 
 bool Stores::read_progressivetimer()
 {
-    auto record = read(progressivetimer_document, decode_progressivetimer);
+    if (holds_unsaved(progressivetimer_document))
+        return progressivetimer.has_value();
+    const auto decode = [](const nlohmann::json& document, FieldFaults*) { return decode_progressivetimer(document); };
+    auto record = read(progressivetimer_document, decode);
     if (!record)
         return false;
     progressivetimer = *record;
@@ -134,9 +165,20 @@ bool Stores::read_progressivetimer()
 
 void Stores::load_progressivetimer() { read_progressivetimer(); }
 
-void Stores::load_fbtimer() { fbtimer = read(fbtimer_document, decode_fbtimer).value_or(FbTimer{0}); }
+void Stores::load_fbtimer()
+{
+    if (holds_unsaved(fbtimer_document))
+        return;
+    fbtimer = read(fbtimer_document, decode_fbtimer).value_or(FbTimer{0});
+}
 
-void Stores::load_user() { user = read(user_document, decode_user).value_or(User{}); }
+void Stores::load_user()
+{
+    if (holds_unsaved(user_document))
+        return;
+    const auto decode = [](const nlohmann::json& document, FieldFaults*) { return decode_user(document); };
+    user = read(user_document, decode).value_or(User{});
+}
 
 void Stores::save_playerscores() { write(playerscores_document, encode(playerscores)); }
 void Stores::save_gamesettings() { write(gamesettings_document, encode(gamesettings)); }
@@ -170,6 +212,23 @@ void Stores::stampExitTime()
 {
     progressivetimer = ProgressiveTimer{m_clock.now()};
     save_progressivetimer();
+}
+
+// A save writes ".NAME.XXXXXX" beside the document and renames it; a game killed in between
+// leaves it behind. No save of this run has begun when this runs.
+void Stores::remove_stale_temporaries()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_directory, error)) {
+        const std::string name = entry.path().filename().string();
+        for (const std::string* document : all_documents) {
+            const std::string prefix = "." + *document + ".";
+            if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+                std::error_code ignored;
+                std::filesystem::remove(entry.path(), ignored);
+            }
+        }
+    }
 }
 
 nlohmann::json Stores::records_json() const

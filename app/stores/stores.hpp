@@ -4,8 +4,11 @@
 //
 // A load replaces the whole record from its document, or gives the default record when
 // the document is absent or unusable. A save writes the record of that instant and
-// reports nothing: the in-memory record stays the working copy whatever happens.
+// reports nothing to its caller: the in-memory record stays the working copy whatever
+// happens, and while a document's last save has failed, loads keep the newer record in
+// memory instead of going back to the stale document.
 #pragma once
+#include "app/stores/record_codec.hpp"
 #include "app/stores/records.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/outward_log.hpp"
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,14 +62,25 @@ public:
     void applyOfflineGrowth();
     void stampExitTime();
 
+    // Runs before every reload of playerscores, to book what the game still owes the player
+    // and save it, so that the reload cannot take it back.
+    void set_before_playerscores_reload(std::function<void()> settle) { m_before_playerscores_reload = std::move(settle); }
+    // Told once per run, with the folder and the system's reason, when a save first fails.
+    using SaveFailure = std::function<void(const std::string& folder, const std::string& reason)>;
+    void set_on_save_failure(SaveFailure tell) { m_on_save_failure = std::move(tell); }
+
+    // Leftovers of saves that a kill interrupted; for the start, before any save.
+    void remove_stale_temporaries();
+
     // All eight records under their store names, as the driver shows them.
     nlohmann::json records_json() const;
     const std::filesystem::path& documents_directory() const { return m_directory; }
 
 private:
     template <class Decode>
-    std::optional<std::invoke_result_t<Decode, const nlohmann::json&>> read(const std::string& document,
-                                                                            Decode decode);
+    std::optional<std::invoke_result_t<Decode, const nlohmann::json&, FieldFaults*>> read(const std::string& document,
+                                                                                        Decode decode);
+    bool holds_unsaved(const std::string& document) const;
     void report_unreadable(const std::string& document, const std::string& problem);
     bool read_progressivetimer();
     void write(const std::string& document, const nlohmann::json& value);
@@ -77,6 +92,11 @@ private:
     // not at every one of the many loads and saves that meet it.
     std::set<std::string> m_unreadable;
     std::set<std::string> m_unwritable;
+    // "document/field" of every out-of-range value already reported.
+    std::set<std::string> m_faulty_fields;
+    std::function<void()> m_before_playerscores_reload;
+    SaveFailure m_on_save_failure;
+    bool m_save_failure_told = false;
 };
 
 } // namespace fg

@@ -8,7 +8,7 @@ OutlinedText outlinedText(TextMeasure& measure, const std::string& text, double 
                           const Fill& fill, double outline_width, const Color& outline)
 {
     OutlinedText out;
-    out.group = std::make_shared<Group>();
+    out.group = std::make_shared<OutlinedGroup>();
     const int steps = static_cast<int>(std::floor(outline_width));
     for (int dx = -steps; dx <= steps; ++dx)
         for (int dy = -steps; dy <= steps; ++dy) {
@@ -19,6 +19,7 @@ OutlinedText outlinedText(TextMeasure& measure, const std::string& text, double 
     out.fill = out.group->insert(std::make_shared<Text>(measure, text, font, fill));
     out.fill->x = x;
     out.fill->y = y;
+    out.group->fill = out.fill;
     return out;
 }
 

@@ -8,8 +8,19 @@
 
 namespace fg {
 
+// The group of copies; it shows the text of its fill, as one text would.
+class OutlinedGroup final : public Group {
+public:
+    std::weak_ptr<Text> fill;
+    std::optional<std::string> shown_text() const override
+    {
+        const auto text = fill.lock();
+        return text ? text->shown_text() : std::nullopt;
+    }
+};
+
 struct OutlinedText {
-    std::shared_ptr<Group> group;
+    std::shared_ptr<OutlinedGroup> group;
     std::shared_ptr<Text> fill; // the copy on top
 };
 

@@ -16,6 +16,15 @@ inline constexpr std::array<int, wheel_segments> plain_wheel_values{
 inline constexpr std::array<int, wheel_segments> multiplier_wheel_values{
     30, 65, 50, 35, 55, 75, 25, 40, 80, 15, 100, 70, 20, 40, 60, 10};
 
+// Any turned rotation brought to 0 up to below 360 degrees.
+inline double resting_rotation(double degrees)
+{
+    double rest = std::fmod(degrees, 360.0);
+    if (rest < 0)
+        rest += 360.0;
+    return rest >= 360.0 ? 0.0 : rest;
+}
+
 // The segment under the pin at a resting rotation from 0 up to 360 degrees.
 inline int segment_of_rotation(double degrees)
 {

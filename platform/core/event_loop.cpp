@@ -7,6 +7,10 @@ namespace fg {
 EventLoop::EventLoop(Clock& clock)
     : m_clock(clock), m_now(clock.ms()), m_timers(m_now), m_transitions(m_now)
 {
+    m_timers.faults = &m_faults;
+    m_transitions.faults = &m_faults;
+    m_frame_callbacks.faults = &m_faults;
+    m_queue.faults = &m_faults;
 }
 
 void EventLoop::move_to(std::int64_t ms)
@@ -31,7 +35,7 @@ void EventLoop::run_until(std::int64_t target_ms)
             m_transitions.step();
             m_frame_callbacks.run();
             if (m_on_frame)
-                m_on_frame();
+                m_faults.guard("frame", m_on_frame);
         }
         if (stop >= target_ms)
             break;

@@ -31,10 +31,12 @@ public:
     FrameCallbacks& frame_callbacks() { return m_frame_callbacks; }
     MainQueue& queue() { return m_queue; }
     void set_on_frame(std::function<void()> on_frame) { m_on_frame = std::move(on_frame); }
+    HandlerFaults& faults() { return m_faults; }
 
 private:
     void move_to(std::int64_t ms);
 
+    HandlerFaults m_faults;
     Clock& m_clock;
     std::int64_t m_now;
     std::int64_t m_frames = 0;

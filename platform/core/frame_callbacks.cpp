@@ -14,7 +14,7 @@ void FrameCallbacks::run()
     const auto current = m_entries;
     for (const auto& entry : current)
         if (!*entry.removed)
-            entry.callback();
+            guarded(faults, "frame", entry.callback);
     std::erase_if(m_entries, [](const Entry& entry) { return *entry.removed; });
 }
 

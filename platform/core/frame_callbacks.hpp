@@ -1,6 +1,7 @@
 // Per-frame callbacks at 60 frames per second. Callbacks may add or remove callbacks,
 // themselves included, while the list is being run.
 #pragma once
+#include "platform/core/handler_faults.hpp"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void run();
     void clear() { m_entries.clear(); }
     std::size_t size() const { return m_entries.size(); }
+    // Where a callback that throws is reported; it throws on when unset.
+    HandlerFaults* faults = nullptr;
 
 private:
     struct Entry {

@@ -1,6 +1,8 @@
 // Answers of work on other threads (network) are posted here and run on the main thread,
 // one after another, at the next step of the event loop.
 #pragma once
+#include "platform/core/handler_faults.hpp"
+
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -25,8 +27,9 @@ public:
             tasks.swap(m_tasks);
         }
         for (auto& task : tasks)
-            task();
+            guarded(faults, "answer", task);
     }
+    HandlerFaults* faults = nullptr;
     bool empty() const
     {
         std::lock_guard lock(m_mutex);

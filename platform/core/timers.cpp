@@ -89,7 +89,8 @@ void Timers::fire_due(std::int64_t until, const std::function<void(std::int64_t)
             next->due += next->period;
         // The callback may add or cancel timers, this one included.
         auto callback = next->callback;
-        callback(next->fired);
+        const int fired = next->fired;
+        guarded(faults, "timer", [&] { callback(fired); });
     }
     prune();
 }

@@ -2,6 +2,7 @@
 // cancelled through handles that stay safe to use at any time, also from inside the
 // timer's own callback. Timers due at the same instant fire in creation order.
 #pragma once
+#include "platform/core/handler_faults.hpp"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
     void fire_due(std::int64_t until, const std::function<void(std::int64_t)>& set_now);
     void cancel_all();
     std::size_t size() const { return m_entries.size(); }
+
+    // Where a callback that throws is reported; it throws on when unset.
+    HandlerFaults* faults = nullptr;
 
 private:
     void prune();

@@ -73,7 +73,7 @@ void Transitions::step()
         if (done) {
             entry->cancelled = true;
             if (entry->on_complete)
-                entry->on_complete();
+                guarded(faults, "transition", entry->on_complete);
         }
     }
     std::erase_if(m_entries, [](const auto& entry) { return entry->cancelled; });

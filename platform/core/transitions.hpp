@@ -3,6 +3,7 @@
 // A transition belongs to an owner (a display object); it stops when the owner is gone,
 // and can be cancelled by handle or by owner.
 #pragma once
+#include "platform/core/handler_faults.hpp"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     void step();
     void cancel_all();
     std::size_t size() const { return m_entries.size(); }
+
+    // Where a callback that throws is reported; it throws on when unset.
+    HandlerFaults* faults = nullptr;
 
 private:
     const std::int64_t& m_now;

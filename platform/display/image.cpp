@@ -15,26 +15,30 @@ void Image::draw_self(Painter& painter, const Affine& world, double alpha)
 
 ImageSheet ImageSheet::load(const std::string& path, const std::string& table_file)
 {
+    ImageSheet sheet{path, {}, table_file};
     std::ifstream in(table_file);
-    if (!in)
-        throw std::runtime_error("cannot read image sheet table " + table_file);
-    const auto table = nlohmann::json::parse(in);
-    ImageSheet sheet{path, {}};
-    sheet.frames.resize(table.size());
+    const auto table = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!table.is_array() || table.empty() || table.size() > 10000)
+        return sheet;
+    std::vector<Rect> frames(table.size());
     for (const auto& row : table) {
-        const int number = row.at("frame").get<int>();
-        if (number < 1 || number > static_cast<int>(table.size()))
-            throw std::runtime_error("bad frame number in " + table_file);
-        sheet.frames[static_cast<std::size_t>(number - 1)] = {row.at("x").get<double>(), row.at("y").get<double>(),
-                                                               row.at("width").get<double>(),
-                                                               row.at("height").get<double>()};
+        const auto number = row.is_object() ? row.value("frame", 0) : 0;
+        const auto field = [&row](const char* key) {
+            const auto it = row.find(key);
+            return it != row.end() && it->is_number() ? std::optional<double>(it->get<double>()) : std::nullopt;
+        };
+        const auto x = field("x"), y = field("y"), w = field("width"), h = field("height");
+        if (number < 1 || number > static_cast<int>(frames.size()) || !x || !y || !w || !h)
+            return sheet;
+        frames[static_cast<std::size_t>(number - 1)] = {*x, *y, *w, *h};
     }
+    sheet.frames = std::move(frames);
     return sheet;
 }
 
 ImageSheet ImageSheet::grid(const std::string& path, double frame_width, double frame_height, int count, int columns)
 {
-    ImageSheet sheet{path, {}};
+    ImageSheet sheet{path, {}, {}};
     for (int i = 0; i < count; ++i)
         sheet.frames.push_back({(i % columns) * frame_width, (i / columns) * frame_height, frame_width, frame_height});
     return sheet;
@@ -49,8 +53,11 @@ SheetImage::SheetImage(std::shared_ptr<const ImageSheet> s, int f, double width,
 void SheetImage::draw_self(Painter& painter, const Affine& world, double alpha)
 {
     const Rect box = local_bounds();
-    painter.image(sheet->path, sheet->frame(frame), box.width, box.height, world * Affine{1, 0, 0, 1, box.x, box.y},
-                  alpha);
+    const Affine placed = world * Affine{1, 0, 0, 1, box.x, box.y};
+    if (const Rect* source = sheet->frame(frame))
+        painter.image(sheet->path, *source, box.width, box.height, placed, alpha);
+    else
+        painter.image(sheet->table, std::nullopt, box.width, box.height, placed, alpha);
 }
 
 Sprite::Sprite(std::shared_ptr<const ImageSheet> s, std::vector<Sequence> sequences, double width, double height)

@@ -24,9 +24,16 @@ protected:
 struct ImageSheet {
     std::string path;
     std::vector<Rect> frames;
-    const Rect& frame(int number) const { return frames.at(static_cast<std::size_t>(number - 1)); }
+    // Where the frames came from; drawn as a missing picture when a frame is unknown.
+    std::string table;
+    const Rect* frame(int number) const
+    {
+        return number >= 1 && number <= frame_count() ? &frames[static_cast<std::size_t>(number - 1)] : nullptr;
+    }
     int frame_count() const { return static_cast<int>(frames.size()); }
-    // Reads a frame table: [{"frame":1,"x":..,"y":..,"width":..,"height":..}, ...].
+    // Reads a frame table: [{"frame":1,"x":..,"y":..,"width":..,"height":..}, ...]. A table
+    // that is missing or damaged gives a sheet without frames, whose images show the
+    // placeholder of a missing picture.
     static ImageSheet load(const std::string& path, const std::string& table_file);
     // Frames of equal size laid out left to right, top to bottom.
     static ImageSheet grid(const std::string& path, double frame_width, double frame_height, int count, int columns);

@@ -43,7 +43,7 @@ void Stage::touch(TouchPhase phase, Point p)
         return;
     // The handler may remove the object; the shared pointer keeps it alive meanwhile.
     auto handler = focus->on_touch;
-    handler(TouchEvent{phase, p, m_touch_start});
+    guarded(faults, "touch", [&] { handler(TouchEvent{phase, p, m_touch_start}); });
 }
 
 } // namespace fg

@@ -3,6 +3,7 @@
 // touches to the topmost object that takes them; an open alert, and a modal overlay,
 // take every touch that is not their own.
 #pragma once
+#include "platform/core/handler_faults.hpp"
 #include "platform/display/display_object.hpp"
 
 #include <memory>
@@ -24,6 +25,8 @@ public:
     DisplayObject* touch_target(Point p);
     // Delivers one touch phase; a touch that began on an object stays with it until it ends.
     void touch(TouchPhase phase, Point p);
+    // Where a touch handler that throws is reported; it throws on when unset.
+    HandlerFaults* faults = nullptr;
 
 private:
     std::shared_ptr<Group> m_root, m_scenes, m_overlay, m_globals, m_natives, m_alerts;

@@ -1,9 +1,15 @@
 #include "platform/headless/driver.hpp"
 
+#include "platform/core/json_depth.hpp"
+#include "platform/core/utf8.hpp"
 #include "platform/widgets/scroll_view.hpp"
 #include "platform/widgets/text_field.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -21,16 +27,73 @@ json success(json fields = json::object())
     return fields;
 }
 
-// A bad argument is reported by name, so the reply says what to mend.
-template <class T> T argument(const json& command, const char* name)
+// The longest run one `advance` may ask for, and the longest jump of `sleep`: a day of
+// frames, a century of wall clock. Longer ones are a series of commands.
+constexpr std::int64_t longest_advance_ms = 86'400'000;
+constexpr std::int64_t longest_sleep_s = 100LL * 366 * 24 * 3600;
+// Drags beyond this many content units are no gesture a finger makes.
+constexpr double longest_drag = 1e6;
+
+[[noreturn]] void bad_argument(const char* name) { throw std::invalid_argument(std::string("bad argument: ") + name); }
+
+// A JSON number that is a whole number within [low, high]; 2.0 counts, 2.5 and 1e19 do not.
+std::int64_t whole_in(const json& value, std::int64_t low, std::int64_t high, const char* name)
+{
+    if (value.is_number_unsigned()) {
+        if (high < 0 || value.get<std::uint64_t>() > static_cast<std::uint64_t>(high))
+            bad_argument(name);
+        const auto n = static_cast<std::int64_t>(value.get<std::uint64_t>());
+        if (n < low)
+            bad_argument(name);
+        return n;
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        if (n < low || n > high)
+            bad_argument(name);
+        return n;
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && d >= double(low) && d <= double(high))
+            return static_cast<std::int64_t>(d);
+    }
+    bad_argument(name);
+}
+
+const json& field(const json& command, const char* name)
 {
     auto it = command.find(name);
     if (it == command.end())
         throw std::invalid_argument(std::string("missing argument: ") + name);
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        throw std::invalid_argument(std::string("bad argument: ") + name);
+    return *it;
+}
+
+// A bad argument is reported by name, so the reply says what to mend. Numbers are taken
+// only when they fit their type exactly.
+template <class T> T argument(const json& command, const char* name)
+{
+    const json& value = field(command, name);
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        return static_cast<T>(whole_in(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), name));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number() || !std::isfinite(value.get<double>()))
+            bad_argument(name);
+        return value.get<T>();
+    } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+        if (!value.is_array())
+            bad_argument(name);
+        std::vector<int> numbers;
+        for (const auto& item : value)
+            numbers.push_back(static_cast<int>(
+                whole_in(item, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), name)));
+        return numbers;
+    } else {
+        try {
+            return value.get<T>();
+        } catch (const json::exception&) {
+            bad_argument(name);
+        }
     }
 }
 
@@ -54,6 +117,21 @@ std::vector<DisplayObject*> searchable_layers(Stage& stage)
     return layers;
 }
 
+// A group that only wraps one thing that shows a text (an outlined text in its frame)
+// shows that text.
+std::optional<std::string> shown_text(const DisplayObject& object)
+{
+    const DisplayObject* at = &object;
+    for (;;) {
+        if (auto text = at->shown_text())
+            return text;
+        const auto* group = dynamic_cast<const Group*>(at);
+        if (!group || group->children().size() != 1)
+            return std::nullopt;
+        at = group->children().front().get();
+    }
+}
+
 json describe(const DisplayObject& object)
 {
     const Affine world = object.world_transform();
@@ -67,8 +145,8 @@ json describe(const DisplayObject& object)
                   {"alpha", object.effective_alpha()},
                   {"rotation", world.rotation_degrees()},
                   {"scale", world.x_scale()}};
-    if (auto text = object.shown_text())
-        entry["text"] = *text;
+    if (auto text = shown_text(object))
+        entry["text"] = utf8_repaired(*text);
     return entry;
 }
 
@@ -80,9 +158,15 @@ void Driver::run(std::istream& in, std::ostream& out)
     while (!m_finished && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
-        json command = json::parse(line, nullptr, false);
-        const json reply = command.is_discarded() ? failure("bad JSON") : execute(command);
-        out << reply.dump() << '\n' << std::flush;
+        json reply;
+        if (nests_deeper_than(line))
+            reply = failure("bad JSON: nested deeper than " + std::to_string(json_nesting_limit) + " levels");
+        else if (json command = json::parse(line, nullptr, false); command.is_discarded())
+            reply = failure("bad JSON");
+        else
+            reply = execute(command);
+        // Whatever bytes a command or a name held, the answer is valid UTF-8.
+        out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
     }
 }
 
@@ -106,15 +190,15 @@ json Driver::dispatch(const std::string& name, const json& command)
 {
     if (name == "advance") {
         const auto ms = argument<std::int64_t>(command, "ms");
-        if (ms < 0)
-            throw std::invalid_argument("bad argument: ms");
+        if (ms < 0 || ms > longest_advance_ms)
+            throw std::invalid_argument("bad argument: ms (0 to " + std::to_string(longest_advance_ms) + ")");
         m_engine.loop().advance(ms);
         return success({{"ms", m_engine.loop().now()}});
     }
     if (name == "sleep") {
         const auto s = argument<std::int64_t>(command, "s");
-        if (s < 0 || !m_engine.virtual_clock())
-            throw std::invalid_argument("bad argument: s");
+        if (s < 0 || s > longest_sleep_s || !m_engine.virtual_clock())
+            throw std::invalid_argument("bad argument: s (0 to " + std::to_string(longest_sleep_s) + ")");
         m_engine.virtual_clock()->jump(s);
         return success({{"now", m_engine.clock().now()}});
     }
@@ -241,6 +325,8 @@ json Driver::drag(const json& command)
 {
     const auto id = argument<std::string>(command, "id");
     const auto dy = argument<double>(command, "dy");
+    if (std::abs(dy) > longest_drag)
+        bad_argument("dy");
     std::string error;
     DisplayObject* object = target(id, error);
     if (!object)

@@ -1,6 +1,7 @@
 #include "platform/native/alerts.hpp"
 
 #include "platform/display/shapes.hpp"
+#include "platform/native/wrap_lines.hpp"
 #include "platform/widgets/button.hpp"
 
 #include <algorithm>
@@ -20,7 +21,13 @@ std::shared_ptr<Group> Alerts::build(const AlertInfo& info, int number)
     shade->fill = Color{0, 0, 0, 0.45};
     shade->on_touch = [](const TouchEvent&) { return true; };
 
-    const double panel_w = m_width * 0.5, panel_h = m_height * 0.42;
+    // A long message wraps, and the panel grows to keep it between the title and the buttons.
+    const double panel_w = m_width * 0.5;
+    const FontSpec message_font{"MyriadPro-Semibold", 11};
+    const double line_h = message_font.size * 1.2;
+    const auto lines = wrap_lines(m_measure, info.message, message_font, panel_w * 0.9);
+    const double block = line_h * double(lines.size());
+    const double panel_h = std::max(m_height * 0.42, (block / 2 + 10) / 0.22);
     const double cx = m_width / 2, cy = m_height / 2;
     auto panel = view->insert(std::make_shared<RectShape>(panel_w, panel_h, 10));
     panel->x = cx;
@@ -31,10 +38,11 @@ std::shared_ptr<Group> Alerts::build(const AlertInfo& info, int number)
                                                      Color::rgb(20, 16, 28)));
     title->x = cx;
     title->y = cy - panel_h * 0.3;
-    auto message = view->insert(std::make_shared<Text>(m_measure, info.message, FontSpec{"MyriadPro-Semibold", 11},
-                                                       Color::rgb(40, 34, 52)));
-    message->x = cx;
-    message->y = cy - panel_h * 0.08;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto line = view->insert(std::make_shared<Text>(m_measure, lines[i], message_font, Color::rgb(40, 34, 52)));
+        line->x = cx;
+        line->y = cy - panel_h * 0.08 - block / 2 + line_h * (double(i) + 0.5);
+    }
 
     const auto count = std::max<std::size_t>(1, info.buttons.size());
     const double button_w = panel_w / double(count);
@@ -103,5 +111,10 @@ bool Alerts::choose(int button)
 }
 
 const AlertInfo* Alerts::open_alert() const { return m_open.empty() ? nullptr : &m_open.back().info; }
+
+bool Alerts::is_open(int alert) const
+{
+    return std::any_of(m_open.begin(), m_open.end(), [alert](const Open& open) { return open.number == alert; });
+}
 
 } // namespace fg

@@ -30,6 +30,8 @@ public:
     // the button does not exist.
     bool choose(int button);
     const AlertInfo* open_alert() const;
+    // Whether the alert of that number is still open.
+    bool is_open(int alert) const;
 
 private:
     struct Open {

@@ -32,11 +32,19 @@ SceneManager::Loaded& SceneManager::load(const std::string& name)
     return entry;
 }
 
+// A view whose creation fails is taken down again: a half-built screen is never shown.
 void SceneManager::build_view(Loaded& entry, Group& layer)
 {
     entry.view = std::make_shared<Group>();
     layer.insert(entry.view);
-    entry.code->create(*entry.view);
+    try {
+        entry.code->create(*entry.view);
+    } catch (...) {
+        m_loop.transitions().cancel_owner(entry.view.get());
+        entry.view->remove_self();
+        entry.view.reset();
+        throw;
+    }
 }
 
 Scene* SceneManager::scene(const std::string& name)
@@ -152,7 +160,14 @@ void SceneManager::show_overlay(const std::string& name, bool modal, Effect effe
     m_overlay.code = loader->second();
     m_overlay_name = name;
     m_stage.overlay_modal = modal;
-    build_view(m_overlay, m_stage.overlay());
+    try {
+        build_view(m_overlay, m_stage.overlay());
+    } catch (...) {
+        retire(std::move(m_overlay.code));
+        m_overlay_name.reset();
+        m_stage.overlay_modal = false;
+        throw;
+    }
     m_overlay.code->show(Phase::will);
     auto code = m_overlay.code.get();
     auto done = [this, code] {

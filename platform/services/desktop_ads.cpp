@@ -158,7 +158,11 @@ void DesktopAds::show_video(const std::string& provider)
         return;
     }
     // The video starts a frame later, so nothing can end it before "adStart" is out.
+    m_video_coming = provider;
     m_later.post([this, provider] {
+        if (m_video_coming != provider)
+            return;
+        m_video_coming.clear();
         if (m_screen->busy()) {
             receive(provider, {{"type", "adStart"}, {"isError", true}});
             return;
@@ -180,8 +184,11 @@ void DesktopAds::receive(const std::string& provider, const nlohmann::json& even
     const bool error = event.value("isError", false);
     if (provider == "vungle") {
         const std::string type = event.value("type", "");
-        if (type == "adView" || (type == "adStart" && error))
+        if (type == "adView" || (type == "adStart" && error)) {
             m_screen->close(provider);
+            if (m_video_coming == provider)
+                m_video_coming.clear();
+        }
     } else if (error) {
         if (m_banner_provider == provider)
             remove_banner();

@@ -54,6 +54,9 @@ private:
     std::map<std::string, Listener> m_listeners;
     std::shared_ptr<Group> m_banner;
     std::string m_banner_provider;
+    // The provider whose video is asked for and opens at the next frame; an end reported
+    // for it before then means there is no video left to show.
+    std::string m_video_coming;
     Later m_later;
 };
 

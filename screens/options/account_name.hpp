@@ -1,6 +1,9 @@
 // The name shown in the options' account area: whole up to 24 bytes, otherwise its first
-// 24 bytes and "...".
+// whole characters within 24 bytes and "...". A name that is not valid UTF-8 is repaired
+// first, so no broken glyph is drawn.
 #pragma once
+#include "platform/core/utf8.hpp"
+
 #include <string>
 
 namespace fg {
@@ -8,7 +11,8 @@ namespace fg {
 inline std::string account_name_shown(const std::string& name)
 {
     constexpr std::size_t longest = 24;
-    return name.size() <= longest ? name : name.substr(0, longest) + "...";
+    const std::string whole = utf8_repaired(name);
+    return whole.size() <= longest ? whole : std::string(utf8_prefix(whole, longest)) + "...";
 }
 
 } // namespace fg

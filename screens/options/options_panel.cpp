@@ -60,7 +60,7 @@ std::shared_ptr<Checkbox> checkbox(Game& game, Group& parent, const std::string&
 {
     // "checked2" at (2, 2) and "unchecked2" at (76, 2), 72 pixels square.
     static const auto sheet = std::make_shared<ImageSheet>(
-        ImageSheet{"images/ckd.png", {Rect{2, 2, 72, 72}, Rect{76, 2, 72, 72}}});
+        ImageSheet{"images/ckd.png", {Rect{2, 2, 72, 72}, Rect{76, 2, 72, 72}}, {}});
     const double size = 0.1 * game._H;
     auto box = parent.insert(std::make_shared<Checkbox>(sheet, 1, 2, size, size, on));
     box->id = id;

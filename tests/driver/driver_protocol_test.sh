@@ -29,4 +29,22 @@ grep -Eq '^fennigold [0-9]+\.[0-9]+\.[0-9]+$' "$dir/out" || { echo "no version:"
 # Without a display the windowed game says how to run headless.
 if DISPLAY= WAYLAND_DISPLAY= "$game" 2>"$dir/err"; then echo "windowed run without display"; exit 1; fi
 grep -q -- "--headless" "$dir/err"
+# Bytes that are not UTF-8 and nesting past any need get an answer, valid UTF-8, not an end.
+out=$( { printf '{"cmd":"tap","id":"\xff\xfe"}\n'; python3 -c 'print("[" * 100000 + "]" * 100000)'; \
+         printf '%s\n' '{"cmd":"state"}'; } |
+      "$game" --headless --driver --data-dir "$dir/data" --now 1700000000 --seed 3)
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 3 ] || { echo "a hostile line ended the driver"; printf '%s\n' "$out"; exit 1; }
+printf '%s\n' "$out" | iconv -f UTF-8 -t UTF-8 >/dev/null || { echo "an answer is not UTF-8"; exit 1; }
+printf '%s\n' "$out" | sed -n 2p | grep -q '"ok":false' || { echo "deep nesting accepted"; exit 1; }
+# A SIGTERM ends the process in the middle of a long command.
+mkfifo "$dir/in"
+"$game" --headless --driver --data-dir "$dir/data" --now 1700000000 --seed 3 <"$dir/in" >/dev/null &
+pid=$!
+exec 3>"$dir/in"
+printf '%s\n' '{"cmd":"advance","ms":3600000}' '{"cmd":"advance","ms":3600000}' '{"cmd":"advance","ms":3600000}' >&3
+sleep 0.2
+kill -TERM "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+exec 3>&-
+if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; echo "SIGTERM did not end the driver"; exit 1; fi
 echo "driver protocol: ok"

@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fg::DocumentError&) {
         return 0;
     }
-    check_round_trip(document, fg::decode_playerscores, encode_record);
+    check_round_trip(document, [](const json& d) { return fg::decode_playerscores(d); }, encode_record);
     check_round_trip(document, fg::decode_gamesettings, encode_record);
-    check_round_trip(document, fg::decode_upgradetime, encode_record);
-    check_round_trip(document, fg::decode_luckytime, encode_record);
+    check_round_trip(document, [](const json& d) { return fg::decode_upgradetime(d); }, encode_record);
+    check_round_trip(document, [](const json& d) { return fg::decode_luckytime(d); }, encode_record);
     check_round_trip(document, [](const json& d) { return fg::decode_timeremaining(d, now); }, encode_record);
     check_round_trip(document, fg::decode_progressivetimer, encode_record);
-    check_round_trip(document, fg::decode_fbtimer, fg::encode_fbtimer);
+    check_round_trip(document, [](const json& d) { return fg::decode_fbtimer(d); }, fg::encode_fbtimer);
     check_round_trip(document, fg::decode_user, encode_record);
     return 0;
 }

@@ -191,24 +191,24 @@ TEST(MenuBonusTest, TheAmountGrowsWithTheLevelFromLevel11)
     EXPECT_GT(probe.asked.second, probe.asked.first);
 }
 
-TEST(MenuBonusTest, ADamagedReadyTimeOrProgressNeitherOverflowsNorDrawsOutsideTheFrame)
+// Out of their ranges both fields take their defaults: a bonus four hours away, an empty bar.
+TEST(MenuBonusTest, ADamagedReadyTimeOrProgressTakesTheDefaults)
 {
     const struct {
         json collecttime;
-        bool ready;
-    } cases[] = {{std::numeric_limits<std::int64_t>::min(), true}, {std::numeric_limits<std::int64_t>::max(), false}};
+        double levelprogress;
+    } cases[] = {{std::numeric_limits<std::int64_t>::min(), 7}, {std::numeric_limits<std::int64_t>::max(), -3}};
     for (const auto& c : cases) {
         const auto dir = temp_dir();
         write_document(dir, "timeremaining.json", {{"collecttime", c.collecttime}});
         write_document(dir, "playerscores.json",
-                       {{"progressive", 200000}, {"totalcredits", 2000}, {"levelprogress", c.ready ? 7 : -3},
+                       {{"progressive", 200000}, {"totalcredits", 2000}, {"levelprogress", c.levelprogress},
                         {"level", 1}});
         Harness game{dir};
         game.advance(1000);
-        EXPECT_EQ(game.object("bonus")["enabled"], c.ready) << c.collecttime;
-        EXPECT_EQ(game.text("bonuslabel") == "READY!", c.ready) << c.collecttime;
-        const double H = game.state()["contentHeight"];
-        EXPECT_NEAR(game.object("levelbar")["width"].get<double>(), c.ready ? 0.36 * H : 0, 1e-6);
+        EXPECT_FALSE(game.object("bonus")["enabled"]) << c.collecttime;
+        EXPECT_EQ(game.text("bonuslabel"), "3:59:59") << c.collecttime;
+        EXPECT_NEAR(game.object("levelbar")["width"].get<double>(), 0, 1e-6);
     }
 }
 

@@ -213,12 +213,14 @@ TEST_F(LoadTest, RemainingTimeIsDerivedFromTheFinishTimeAtEachLoad)
     const struct {
         std::int64_t finish;
         std::int64_t stored_remaining;
+        std::int64_t loaded_finish;
         std::int64_t remaining;
     } cases[] = {
-        {start + 3600, 0, 3600},        // running
-        {start - 50, 999, -50},         // expired while away: inactive, negative
-        {0, 0, -start},                 // never ran: hugely negative
-        {INT64_MIN, 0, INT64_MIN},      // no overflow on absurd values
+        {start + 3600, 0, start + 3600, 3600}, // running
+        {start - 50, 999, start - 50, -50},    // expired while away: inactive, negative
+        {0, 0, 0, -start},                     // never ran: hugely negative
+        {INT64_MIN, 0, 0, -start},             // not a time: the field's default
+        {INT64_MAX, 0, 0, -start},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finish);
@@ -230,8 +232,8 @@ TEST_F(LoadTest, RemainingTimeIsDerivedFromTheFinishTimeAtEachLoad)
         stores.load_upgradetime();
         stores.load_luckytime();
 
-        EXPECT_EQ(stores.upgradetime, (UpgradeTime{c.finish, c.remaining}));
-        EXPECT_EQ(stores.luckytime, (LuckyTime{c.finish, c.remaining}));
+        EXPECT_EQ(stores.upgradetime, (UpgradeTime{c.loaded_finish, c.remaining}));
+        EXPECT_EQ(stores.luckytime, (LuckyTime{c.loaded_finish, c.remaining}));
     }
 }
 

@@ -55,6 +55,13 @@ public:
     {
         app->launch();
     }
+    // A handler that throws is a bug: the engine keeps the game running, the test fails.
+    ~Harness()
+    {
+        EXPECT_EQ(engine->loop().faults().count(), expected_handler_faults) << "a handler threw; see the console lines";
+    }
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     nlohmann::json cmd(nlohmann::json command) { return driver->execute(command); }
     // A command that must succeed.
@@ -83,6 +90,8 @@ public:
     std::unique_ptr<Engine> engine;
     std::unique_ptr<GameApp> app;
     std::unique_ptr<Driver> driver;
+    // For a test that makes handlers throw on purpose.
+    std::size_t expected_handler_faults = 0;
 };
 
 } // namespace fg::testing

@@ -1,0 +1,65 @@
+#include "platform/core/build_settings.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace fg {
+namespace {
+
+using nlohmann::json;
+using testing::Harness;
+using testing::headless_options;
+using testing::temp_dir;
+
+// A setting of the wrong kind is named once and its default used; the game plays on
+// through every screen and lifecycle event that reads it.
+TEST(BuildSettings, AWrongKindIsNamedAndTheDefaultUsed)
+{
+    const struct {
+        const char* pointer;
+        json value;
+        const char* line;
+    } cases[] = {
+        {"/ads/admob/interstitial", 5, "settings: ads.admob.interstitial is a number, expected a text"},
+        {"/push/applicationId", 12, "settings: push.applicationId is a number, expected a text"},
+        {"/ads/chartboost/appId", json{{"id", 1}}, "settings: ads.chartboost.appId is an object, expected a text"},
+        {"/ads/chartboost", "none", "settings: ads.chartboost is a text, expected an object"},
+        {"/ads/admob/bannerAndroid", nullptr, "settings: ads.admob.bannerAndroid is null, expected a text"},
+        {"/standins/fail", json::array({1}), "settings: standins.fail is a list, expected a list of texts"},
+        {"/links/storePageLink", true, "settings: links.storePageLink is a boolean, expected a text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        auto options = headless_options(temp_dir());
+        options.settings[json::json_pointer(c.pointer)] = c.value;
+        Harness game{options};
+        game.tap("play");
+        game.advance(3100);
+        game.system("suspend");
+        game.system("resume");
+        game.tap("back");
+        game.advance(500);
+        int named = 0;
+        for (const auto& e : game.log())
+            if (e["kind"] == "console")
+                named += e["line"].get<std::string>().rfind(c.line, 0) == 0;
+        EXPECT_EQ(named, 1);
+        EXPECT_EQ(game.state()["scene"], "mainmenu");
+    }
+}
+
+TEST(BuildSettings, ATextThatIsNotOneShallowObjectIsRefused)
+{
+    for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'), std::string("[1, 2]"),
+                                   std::string("{\"ads\": "), std::string("")}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        EXPECT_THROW(parse_build_settings(text), std::invalid_argument);
+    }
+    EXPECT_EQ(parse_build_settings(R"({"links": {"a": "[{"}})"), (json{{"links", {{"a", "[{"}}}}));
+}
+
+} // namespace
+} // namespace fg
