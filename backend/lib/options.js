@@ -15,6 +15,8 @@
 //   FG_TRUST_PROXY              addresses whose X-Forwarded-For is believed (default loopback)
 //   FG_RATE_LIMIT_REDIS_URL     a Redis shared by all instances for the rate limits (optional)
 //   FG_KEEP_ALIVE_TIMEOUT_MS    idle keep-alive connections (default 65000; server.js)
+//   FG_ALLOW_ORIGIN             the web pages whose scripts may call (comma-separated origins;
+//                               default http://127.0.0.1:8080, where scripts/web serves the game)
 'use strict';
 
 const fs = require('node:fs');
@@ -92,6 +94,12 @@ function rateLimits(env) {
   }));
 }
 
+// A browser lets a page of one of these origins read the answers; any other is refused.
+function allowedOrigins(value) {
+  const origins = (value || 'http://127.0.0.1:8080').split(',').map((s) => s.trim()).filter(Boolean);
+  return origins.length ? origins : ['http://127.0.0.1:8080'];
+}
+
 function buildOptions(env = process.env) {
   const settingsFile = env.FG_SETTINGS || path.join(__dirname, '..', '..', 'settings', 'fennigold.json');
   const settings = readSettings(settingsFile);
@@ -121,6 +129,7 @@ function buildOptions(env = process.env) {
       'health', 'login', 'logout', 'users', 'users/me',
       'classes/Score', 'classes/Score/[A-Za-z0-9]+', 'classes/Shares',
     ],
+    allowOrigin: allowedOrigins(env.FG_ALLOW_ORIGIN),
     rateLimit: rateLimits(env),
     trustProxy: trustProxy(env.FG_TRUST_PROXY),
     maxLimit: 100,

@@ -2,6 +2,9 @@
 
 #include "platform/widgets/scroll_view.hpp"
 #include "platform/widgets/text_field.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_loop.hpp"
+#endif
 
 #include <chrono>
 #include <ctime>
@@ -139,6 +142,9 @@ void handle_event(Engine& engine, const SDL_Event& event)
 
 int run_window(Engine& engine)
 {
+#ifdef __EMSCRIPTEN__
+    return run_in_browser(engine, handle_event);
+#endif
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t base = engine.loop().now();
     SDL_StartTextInput();

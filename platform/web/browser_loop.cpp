@@ -1,0 +1,86 @@
+#include "platform/web/browser_loop.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace fg {
+
+namespace {
+
+struct BrowserRun {
+    Engine* engine = nullptr;
+    SdlEventHandler handle_event = nullptr;
+    double start_ms = 0;
+    std::int64_t base = 0;
+    bool suspended = false;
+    bool drawn = false;
+    double busiest_ms = 0; // the longest frame, its events, timers and drawing together
+};
+
+BrowserRun run;
+
+// One browser frame: the events so far, the game's frames due by the clock (60 to the
+// second, as on the desktop) and, when at least one was due, the drawing.
+void frame()
+{
+    Engine& engine = *run.engine;
+    const double began = emscripten_get_now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        run.handle_event(engine, event);
+    if (engine.quit_requested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    const std::int64_t frames = engine.loop().frames();
+    engine.loop().run_until(run.base + static_cast<std::int64_t>(began - run.start_ms));
+    if (engine.loop().frames() == frames && run.drawn)
+        return; // a display faster than 60 Hz: nothing new to draw yet
+    engine.screen().render(engine.stage());
+    run.busiest_ms = std::max(run.busiest_ms, emscripten_get_now() - began);
+    if (!run.drawn) {
+        run.drawn = true;
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    }
+}
+
+} // namespace
+
+int run_in_browser(Engine& engine, SdlEventHandler handle_event)
+{
+    run = BrowserRun{&engine, handle_event, emscripten_get_now(), engine.loop().now()};
+    SDL_StartTextInput();
+    EM_ASM({ if (Module.watchPage) Module.watchPage(); });
+    emscripten_set_main_loop(frame, 0, 1);
+    return 0;
+}
+
+} // namespace fg
+
+// Called by the page (web/page.js).
+extern "C" {
+
+// 0: the page is hidden, 1: shown again, 2: it goes away for good.
+EMSCRIPTEN_KEEPALIVE void fg_page_event(int what)
+{
+    using fg::run;
+    if (!run.engine || run.engine->quit_requested())
+        return;
+    if (what == 1) {
+        if (run.suspended)
+            run.engine->deliver_system("resume");
+        run.suspended = false;
+        return;
+    }
+    if (!run.suspended)
+        run.engine->deliver_system("suspend");
+    run.suspended = true;
+    if (what == 2)
+        run.engine->request_exit();
+}
+
+EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
+
+} // extern "C"
