@@ -43,6 +43,7 @@ set(packed
   "${CMAKE_SOURCE_DIR}/images@/images"
   "${CMAKE_SOURCE_DIR}/sounds@/sounds"
   "${CMAKE_SOURCE_DIR}/settings@/settings"
+  "${CMAKE_SOURCE_DIR}/art/luckyodds_frames.json@/art/luckyodds_frames.json"
   "${FG_WEB_FONTS}@/fonts"
   "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf@/etc/fonts/fonts.conf")
 set(preload)

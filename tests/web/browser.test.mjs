@@ -19,6 +19,8 @@ const web = path.join(root, 'build', 'web');
 const game = process.env.FG_GAME || path.join(root, 'build', 'fennigold');
 const shots = process.env.FG_WEB_SHOTS || path.join(root, 'build', 'web-shots');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-web-'));
+// The database server runs as its own account, which must reach its folder in here.
+fs.chmodSync(work, 0o755);
 const children = [];
 
 function freePort() {
@@ -38,10 +40,13 @@ function start(command, args, options = {}) {
   return child;
 }
 
-async function waitFor(what, probe, seconds) {
+// Polls `probe` until it answers true; `ended` names why waiting is pointless, if it is.
+async function waitFor(what, probe, seconds, ended = () => null) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
     if (await probe().catch(() => false)) return;
+    const why = ended();
+    if (why) throw new Error(`${what}: ${why}`);
     if (Date.now() > end) throw new Error(`${what}: not ready after ${seconds} s`);
     await new Promise((resolve) => setTimeout(resolve, 300));
   }
@@ -116,7 +121,10 @@ before(async () => {
   server.stdout.resume();
   site = origin + '/';
   await waitFor('web server', async () => (await fetch(site)).ok, 20);
-  await waitFor('backend', async () => (await fetch(`${backendUrl}/health`)).ok, 420);
+  let backendEnded = null;
+  backend.on('exit', (code) => { backendEnded = code; });
+  await waitFor('backend', async () => (await fetch(`${backendUrl}/health`)).ok, 420,
+    () => backendEnded !== null && `it stopped (${backendEnded}); see ${work}/backend.log`);
 
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
