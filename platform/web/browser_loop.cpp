@@ -32,6 +32,7 @@ void frame()
         run.handle_event(engine, event);
     if (engine.quit_requested()) {
         emscripten_cancel_main_loop();
+        EM_ASM({ document.body.classList.add('ended'); });
         return;
     }
     const std::int64_t frames = engine.loop().frames();

@@ -66,7 +66,8 @@ function chromiumPath() {
 // The headless game, asked where things are.
 class Driver {
   constructor(size) {
-    this.child = start(game, ['--headless', '--driver', '--data-dir', path.join(work, `driver-${size}`),
+    // A fresh documents folder, as the fresh browser context has.
+    this.child = start(game, ['--headless', '--driver', '--data-dir', fs.mkdtempSync(path.join(work, 'driver-')),
       '--size', size, '--seed', '1']);
     this.lines = readline.createInterface({ input: this.child.stdout })[Symbol.asyncIterator]();
   }
@@ -219,7 +220,7 @@ for (const [width, height, touch] of [[844, 390, true], [1366, 768, false]]) {
   });
 }
 
-test('an account registered from the browser reaches the real backend', async () => {
+test('back from the machine, and an account registered from the browser reaches the real backend', async () => {
   const [width, height] = [1366, 768];
   const context = await browser.newContext({ viewport: { width, height } });
   const driver = new Driver(`${width}x${height}`);
@@ -235,6 +236,19 @@ test('an account registered from the browser reaches the real backend', async ()
     };
     const name = `web${Date.now()}`;
     const password = 'a-long-web-password';
+    // Escape is the back key: it asks whether to exit, and "No" stays. Then the machine's
+    // own back button leads to the menu.
+    await click('play', 2500);
+    await page.keyboard.press('Escape');
+    await driver.send({ cmd: 'key', name: 'back' });
+    await driver.send({ cmd: 'advance', ms: 1000 });
+    await page.waitForTimeout(1000);
+    await page.screenshot({ path: path.join(shots, 'exit-question-1366x768.png') });
+    await click('alertbutton1');
+    await click('back', 2000);
+    // The menu comes back behind the interstitial ad's stand-in, as on the desktop.
+    await page.screenshot({ path: path.join(shots, 'interstitial-1366x768.png') });
+    await click('interstitialclose');
     await click('options', 2000);
     await click('register', 2000);
     for (const [id, text] of [['username', name], ['password', password], ['password2', password]]) {
