@@ -1,8 +1,10 @@
 #include "platform/web/browser_loop.hpp"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace fg {
@@ -12,6 +14,7 @@ namespace {
 struct BrowserRun {
     Engine* engine = nullptr;
     SdlEventHandler handle_event = nullptr;
+    double pixel_ratio = 1; // canvas pixels per CSS pixel
     double start_ms = 0;
     std::int64_t base = 0;
     bool suspended = false;
@@ -21,6 +24,33 @@ struct BrowserRun {
 
 BrowserRun run;
 
+// SDL speaks of the page in CSS pixels; the game draws in the canvas's own pixels, as
+// many as the screen has (page.js sizes the display so).
+void to_canvas_pixels(SDL_Event& event)
+{
+    const double r = run.pixel_ratio;
+    auto scale = [r](Sint32& v) { v = static_cast<Sint32>(std::lround(v * r)); };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        scale(event.button.x);
+        scale(event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        scale(event.motion.x);
+        scale(event.motion.y);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            scale(event.window.data1);
+            scale(event.window.data2);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 // One browser frame: the events so far, the game's frames due by the clock (60 to the
 // second, as on the desktop) and, when at least one was due, the drawing.
 void frame()
@@ -28,8 +58,10 @@ void frame()
     Engine& engine = *run.engine;
     const double began = emscripten_get_now();
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        to_canvas_pixels(event);
         run.handle_event(engine, event);
+    }
     if (engine.quit_requested()) {
         emscripten_cancel_main_loop();
         EM_ASM({ document.body.classList.add('ended'); });
@@ -51,7 +83,13 @@ void frame()
 
 int run_in_browser(Engine& engine, SdlEventHandler handle_event)
 {
-    run = BrowserRun{&engine, handle_event, emscripten_get_now(), engine.loop().now()};
+    run = BrowserRun{&engine, handle_event, emscripten_get_device_pixel_ratio(), emscripten_get_now(),
+                     engine.loop().now()};
+    // The page may have changed its size while the game loaded.
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    if (width != engine.screen().display_width() || height != engine.screen().display_height())
+        engine.screen().resize(width, height);
     SDL_StartTextInput();
     EM_ASM({ if (Module.watchPage) Module.watchPage(); });
     emscripten_set_main_loop(frame, 0, 1);

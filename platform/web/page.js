@@ -5,8 +5,11 @@
 
 (function () {
   const documents = '/documents';
-  const landscape = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)];
-  Module.arguments = ['--data-dir', documents, '--size', Math.max(16, landscape[0]) + 'x' + Math.max(16, landscape[1])];
+  // The display in the screen's own pixels, landscape.
+  const ratio = window.devicePixelRatio || 1;
+  const landscape = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
+    .map((side) => Math.max(16, Math.round(side * ratio)));
+  Module.arguments = ['--data-dir', documents, '--size', landscape[0] + 'x' + landscape[1]];
   Module.canvas = document.getElementById('canvas');
   Module.preRun = Module.preRun || [];
 

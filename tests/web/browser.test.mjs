@@ -173,10 +173,12 @@ async function storedDocument(page, name) {
   }, name);
 }
 
-for (const [width, height, touch] of [[844, 390, true], [1366, 768, false]]) {
+// A phone (touches, three screen pixels to a CSS pixel) and a desktop (mouse clicks).
+for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, false, 1]]) {
   const size = `${width}x${height}`;
   test(`the first screens at ${size}, kept over a reload`, async () => {
-    const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, isMobile: touch });
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio,
+      hasTouch: touch, isMobile: touch });
     const driver = new Driver(size);
     try {
       await driver.send({ cmd: 'advance', ms: 3000 });
