@@ -128,7 +128,7 @@ before(async () => {
     () => backendEnded !== null && `it stopped (${backendEnded}); see ${work}/backend.log`);
 
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+    '--disable-component-update', '--disable-sync'];
   browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
   fs.mkdirSync(shots, { recursive: true });
 });
@@ -195,6 +195,8 @@ for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, fa
       await page.screenshot({ path: path.join(shots, `menu-${size}.png`) });
 
       await press('play', 2500);
+      // Headless chromium plays sound untouched, so only the running audio shows here.
+      assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
       await page.screenshot({ path: path.join(shots, `machine-${size}.png`) });
       const before = await storedDocument(page, 'playerscores.json');
       await press('spin', 6000);
@@ -270,6 +272,16 @@ test('back from the machine, and an account registered from the browser reaches 
     });
     assert.equal(login.status, 200, await login.text());
     assert.deepEqual(problems, []);
+
+    // The backend lets the game's page read its answers, and no other page.
+    const allowed = async (origin) => (await fetch(`${backendUrl}/login`, {
+      method: 'OPTIONS',
+      headers: { Origin: origin, 'Access-Control-Request-Method': 'POST' },
+    })).headers.get('access-control-allow-origin');
+    assert.equal(await allowed(new URL(site).origin), new URL(site).origin);
+    for (const origin of ['http://127.0.0.1:1', 'https://example.org', 'null']) {
+      assert.ok(![origin, '*'].includes(await allowed(origin)), origin);
+    }
   } finally {
     driver.close();
     await context.close();
