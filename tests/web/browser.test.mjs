@@ -254,6 +254,10 @@ test('back from the machine, and an account registered from the browser reaches 
     await page.screenshot({ path: path.join(shots, 'interstitial-1366x768.png') });
     await click('interstitialclose');
     await click('options', 2000);
+    // A link opens in a new tab.
+    const tab = context.waitForEvent('page', { timeout: 10000 });
+    await click('rateus', 1000);
+    await (await tab).close();
     await click('register', 2000);
     for (const [id, text] of [['username', name], ['password', password], ['password2', password]]) {
       await click(id, 500);
