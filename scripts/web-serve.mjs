@@ -1,6 +1,7 @@
 // Serves the browser build on loopback: the files of one folder, compressed with gzip
 // when the browser takes it, and settings.json (the settings the page starts with) from a
-// settings file when one is named. Nothing outside the folder is served.
+// settings file when one is named (none: an empty answer). Nothing outside the folder is
+// served.
 //   node scripts/web-serve.mjs DIR [--port N] [--settings FILE]
 // Prints "web: http://127.0.0.1:PORT/" once it listens (port 0 picks a free one).
 import http from 'node:http';
@@ -61,6 +62,10 @@ const server = http.createServer((request, response) => {
     urlPath = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   } catch {
     response.writeHead(400).end();
+    return;
+  }
+  if (urlPath === '/settings.json' && !args.settings) {
+    response.writeHead(204).end(); // the page keeps its packed settings
     return;
   }
   const file = fileFor(urlPath);
