@@ -142,7 +142,12 @@ after(async () => {
       // already gone
     }
   }
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const ended = (child) => child.exitCode !== null || child.signalCode !== null;
+  await Promise.all(children.filter((child) => !ended(child)).map((child) => new Promise((resolve) => {
+    child.once('exit', resolve);
+    setTimeout(resolve, 15000);
+  })));
+  fs.rmSync(work, { recursive: true, force: true });
   console.log(`web figures: ${JSON.stringify(figures)}`);
 });
 
