@@ -1,5 +1,7 @@
 #include "platform/web/browser_loop.hpp"
 
+#include "platform/widgets/text_field.hpp"
+
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,6 +21,7 @@ struct BrowserRun {
     std::int64_t base = 0;
     bool suspended = false;
     bool drawn = false;
+    bool keyboard = false; // the page's text input has the focus, for on-screen keyboards
     double busiest_ms = 0; // the longest frame, its events, timers and drawing together
 };
 
@@ -66,6 +69,12 @@ void frame()
         emscripten_cancel_main_loop();
         EM_ASM({ document.body.classList.add('ended'); });
         return;
+    }
+    // A phone shows its keyboard only for a text input of the page: page.js keeps one
+    // focused while a text field of the game is.
+    if (TextField::any_focused() != run.keyboard) {
+        run.keyboard = !run.keyboard;
+        EM_ASM({ Module.showKeyboard($0); }, run.keyboard);
     }
     const std::int64_t frames = engine.loop().frames();
     engine.loop().run_until(run.base + static_cast<std::int64_t>(began - run.start_ms));
@@ -119,6 +128,10 @@ EMSCRIPTEN_KEEPALIVE void fg_page_event(int what)
     if (what == 2)
         run.engine->request_exit();
 }
+
+// Text from an on-screen keyboard, which sends no key events of its own.
+EMSCRIPTEN_KEEPALIVE void fg_typed(const char* text) { fg::TextField::type_into_focused(text); }
+EMSCRIPTEN_KEEPALIVE void fg_erased() { fg::TextField::backspace_focused(); }
 
 EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
 

@@ -81,6 +81,19 @@
       Notification.requestPermission().catch(() => {});
   }, { once: true });
 
+  // Keys typed on a keyboard reach the game as key events (SDL keeps them out of this
+  // input); an on-screen keyboard only fills the input, whose text goes to the game.
+  const keyboard = document.getElementById('keyboard');
+  keyboard.addEventListener('input', (event) => {
+    if (event.inputType === 'deleteContentBackward') Module._fg_erased();
+    else if (event.data) Module.ccall('fg_typed', null, ['string'], [event.data]);
+    keyboard.value = '';
+  });
+  Module.showKeyboard = function (shown) {
+    if (shown) keyboard.focus({ preventScroll: true });
+    else keyboard.blur();
+  };
+
   Module.onFirstFrame = function () {
     Module.firstFrameMs = performance.now();
     document.body.classList.add('running');

@@ -60,7 +60,7 @@ target_link_options(fennigold PRIVATE
   -sFETCH=1
   -sEXIT_RUNTIME=0
   -lidbfs.js
-  "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
   # SDL's audio resumes the browser's audio at the first touch with these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_functions.json")
 set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf")

@@ -264,9 +264,12 @@ test('back from the machine, and an account registered from the browser reaches 
     await click('rateus', 1000);
     await (await tab).close();
     await click('register', 2000);
-    for (const [id, text] of [['username', name], ['password', password], ['password2', password]]) {
+    // The name from key presses, the passwords as an on-screen keyboard hands them over.
+    await click('username', 500);
+    await page.keyboard.type(name);
+    for (const id of ['password', 'password2']) {
       await click(id, 500);
-      await page.keyboard.type(text);
+      await page.keyboard.insertText(password);
     }
     await click('go', 4000);
     await page.screenshot({ path: path.join(shots, 'registered-1366x768.png') });
