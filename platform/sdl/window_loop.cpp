@@ -79,9 +79,7 @@ void handle_window(Engine& engine, const SDL_WindowEvent& window)
 // The mouse wheel drags the topmost scroll view under the pointer.
 void handle_wheel(Engine& engine, const SDL_MouseWheelEvent& wheel)
 {
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    const Point p = engine.screen().to_content(x, y);
+    const Point p = engine.screen().to_content(wheel.mouseX, wheel.mouseY);
     ScrollView* target = nullptr;
     walk(engine.stage().root(), [&](DisplayObject& o) {
         auto* view = dynamic_cast<ScrollView*>(&o);

@@ -43,6 +43,10 @@ void to_canvas_pixels(SDL_Event& event)
         scale(event.motion.x);
         scale(event.motion.y);
         break;
+    case SDL_MOUSEWHEEL:
+        scale(event.wheel.mouseX);
+        scale(event.wheel.mouseY);
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             scale(event.window.data1);
