@@ -1,6 +1,9 @@
 #include "app/stores/document_error.hpp"
 #include "app/stores/documents.hpp"
 #include "app/stores/unique_fd.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/document_sync.hpp"
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,6 +79,9 @@ void saveDocument(const nlohmann::json& value, const std::string& file_name,
         throw;
     }
     sync_directory(directory);
+#ifdef __EMSCRIPTEN__
+    persist_documents();
+#endif
 }
 
 } // namespace fg

@@ -20,6 +20,8 @@
 //   FG_LOG_NAME                 the log files' name in that folder (default parse-server)
 //   FG_LOG_MAX_BYTES            size at which a log file is rotated (default 10 MB; 5 kept)
 //   FG_KEEP_ALIVE_TIMEOUT_MS    idle keep-alive connections (default 65000; server.js)
+//   FG_ALLOW_ORIGIN             the web pages whose scripts may call (comma-separated origins;
+//                               default http://127.0.0.1:8080, where scripts/web serves the game)
 'use strict';
 
 const fs = require('node:fs');
@@ -117,6 +119,12 @@ function cacheAdapter(redis) {
   return { cacheAdapter: new RedisCacheAdapter({ url: redis }) };
 }
 
+// A browser lets a page of one of these origins read the answers; any other is refused.
+function allowedOrigins(value) {
+  const origins = (value || 'http://127.0.0.1:8080').split(',').map((s) => s.trim()).filter(Boolean);
+  return origins.length ? origins : ['http://127.0.0.1:8080'];
+}
+
 function buildOptions(env = process.env) {
   const settingsFile = env.FG_SETTINGS || path.join(__dirname, '..', '..', 'settings', 'fennigold.json');
   const settings = readSettings(settingsFile);
@@ -151,6 +159,7 @@ function buildOptions(env = process.env) {
       'health', 'login', 'logout', 'users', 'users/me',
       'classes/Score', 'classes/Score/[A-Za-z0-9]+', 'classes/Shares', 'functions/deleteAccount',
     ],
+    allowOrigin: allowedOrigins(env.FG_ALLOW_ORIGIN),
     rateLimit: rateLimits(redis),
     ...cacheAdapter(redis),
     trustProxy: trustProxy(env.FG_TRUST_PROXY),

@@ -2,6 +2,9 @@
 
 #include "platform/services/standin_look.hpp"
 #include "platform/services/url_escape.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_share.hpp"
+#endif
 
 #include <SDL.h>
 
@@ -129,6 +132,10 @@ void DesktopShareForms::show_social(const nlohmann::json& options, SocialListene
         m_log.console("social: no share dialog for \"" + service + "\"");
         return;
     }
+#ifdef __EMSCRIPTEN__
+    if (m_windowed && share_in_browser(text_of(options, "message"), text_of(options, "url")))
+        return;
+#endif
     // The web page reports nothing back, so the listener hears no result.
     if (open_on_desktop("https://twitter.com/intent/tweet?text=" + url_escape(text_of(options, "message")) +
                         "&url=" + url_escape(text_of(options, "url"))))

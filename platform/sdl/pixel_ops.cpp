@@ -95,7 +95,10 @@ Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double wi
 
 // One row, written without branches so that the compiler can vectorise it; the AVX2 clone
 // is taken where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void blend_row(const Uint32* __restrict src, Uint32* __restrict dst, int n, Uint32 ma, Uint32 mr, Uint32 mg, Uint32 mb)
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blend_row(const Uint32* __restrict src, Uint32* __restrict dst, int n, Uint32 ma, Uint32 mr, Uint32 mg, Uint32 mb)
 {
     for (int i = 0; i < n; ++i) {
         const Uint32 s = src[i], d = dst[i];

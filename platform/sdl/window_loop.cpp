@@ -3,6 +3,9 @@
 #include "platform/sdl/window_state.hpp"
 #include "platform/widgets/scroll_view.hpp"
 #include "platform/widgets/text_field.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_loop.hpp"
+#endif
 
 #include <chrono>
 #include <ctime>
@@ -71,9 +74,7 @@ void handle_window(Engine& engine, WindowState& state, const SDL_WindowEvent& wi
 // The mouse wheel drags the topmost scroll view under the pointer.
 void handle_wheel(Engine& engine, const SDL_MouseWheelEvent& wheel)
 {
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    const Point p = engine.screen().to_content(x, y);
+    const Point p = engine.screen().to_content(wheel.mouseX, wheel.mouseY);
     ScrollView* target = nullptr;
     walk(engine.stage().root(), [&](DisplayObject& o) {
         auto* view = dynamic_cast<ScrollView*>(&o);
@@ -134,6 +135,9 @@ void handle_event(Engine& engine, WindowState& state, const SDL_Event& event)
 
 int run_window(Engine& engine)
 {
+#ifdef __EMSCRIPTEN__
+    return run_in_browser(engine, handle_event);
+#endif
     WindowState state(engine.screen().window(), engine.key_file());
     state.restore();
     int width = 0, height = 0;

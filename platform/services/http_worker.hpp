@@ -1,5 +1,5 @@
 // HTTP requests on a worker thread of their own (libcurl's multi interface), each
-// answered on the main thread through the main queue. Nothing here waits on the main
+// answered on the main thread through the main queue; in the browser, its own requests. Nothing here waits on the main
 // thread: sending only hands the request over. Destroying the worker stops it at once,
 // abandons the transfers still running and drops their answers.
 #pragma once
@@ -14,6 +14,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+struct emscripten_fetch_t;
+#endif
 
 namespace fg {
 
@@ -51,6 +55,13 @@ public:
 
 private:
     struct Transfer;
+#ifdef __EMSCRIPTEN__
+    // The browser's own requests (platform/web/fetch_http_worker.cpp): no thread.
+    static void settle(emscripten_fetch_t* fetch);
+    MainQueue& m_queue;
+    std::shared_ptr<char> m_alive;
+    std::vector<std::unique_ptr<Transfer>> m_running;
+#else
     static std::size_t keep_answer(char* data, std::size_t size, std::size_t count, void* transfer);
     void run();
     void start_waiting();
@@ -64,6 +75,7 @@ private:
     bool m_stopping = false;
     std::vector<std::unique_ptr<Transfer>> m_running; // worker thread only
     std::thread m_thread;
+#endif
 };
 
 } // namespace fg

@@ -1,0 +1,142 @@
+#include "platform/web/browser_loop.hpp"
+
+#include "platform/widgets/text_field.hpp"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace fg {
+
+namespace {
+
+struct BrowserRun {
+    Engine* engine = nullptr;
+    SdlEventHandler handle_event = nullptr;
+    double pixel_ratio = 1; // canvas pixels per CSS pixel
+    double start_ms = 0;
+    std::int64_t base = 0;
+    bool suspended = false;
+    bool drawn = false;
+    bool keyboard = false; // the page's text input has the focus, for on-screen keyboards
+    double busiest_ms = 0; // the longest frame, its events, timers and drawing together
+};
+
+BrowserRun run;
+
+// SDL speaks of the page in CSS pixels; the game draws in the canvas's own pixels, as
+// many as the screen has (page.js sizes the display so).
+void to_canvas_pixels(SDL_Event& event)
+{
+    const double r = run.pixel_ratio;
+    auto scale = [r](Sint32& v) { v = static_cast<Sint32>(std::lround(v * r)); };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        scale(event.button.x);
+        scale(event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        scale(event.motion.x);
+        scale(event.motion.y);
+        break;
+    case SDL_MOUSEWHEEL:
+        scale(event.wheel.mouseX);
+        scale(event.wheel.mouseY);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            scale(event.window.data1);
+            scale(event.window.data2);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// One browser frame: the events so far, the game's frames due by the clock (60 to the
+// second, as on the desktop) and, when at least one was due, the drawing.
+void frame()
+{
+    Engine& engine = *run.engine;
+    const double began = emscripten_get_now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        to_canvas_pixels(event);
+        run.handle_event(engine, event);
+    }
+    if (engine.quit_requested()) {
+        emscripten_cancel_main_loop();
+        EM_ASM({ document.body.classList.add('ended'); });
+        return;
+    }
+    // A phone shows its keyboard only for a text input of the page: page.js keeps one
+    // focused while a text field of the game is.
+    if (TextField::any_focused() != run.keyboard) {
+        run.keyboard = !run.keyboard;
+        EM_ASM({ Module.showKeyboard($0); }, run.keyboard);
+    }
+    const std::int64_t frames = engine.loop().frames();
+    engine.loop().run_until(run.base + static_cast<std::int64_t>(began - run.start_ms));
+    if (engine.loop().frames() == frames && run.drawn)
+        return; // a display faster than 60 Hz: nothing new to draw yet
+    engine.screen().render(engine.stage());
+    run.busiest_ms = std::max(run.busiest_ms, emscripten_get_now() - began);
+    if (!run.drawn) {
+        run.drawn = true;
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    }
+}
+
+} // namespace
+
+int run_in_browser(Engine& engine, SdlEventHandler handle_event)
+{
+    run = BrowserRun{&engine, handle_event, emscripten_get_device_pixel_ratio(), emscripten_get_now(),
+                     engine.loop().now()};
+    // The page may have changed its size while the game loaded.
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    if (width != engine.screen().display_width() || height != engine.screen().display_height())
+        engine.screen().resize(width, height);
+    SDL_StartTextInput();
+    EM_ASM({ if (Module.watchPage) Module.watchPage(); });
+    emscripten_set_main_loop(frame, 0, 1);
+    return 0;
+}
+
+} // namespace fg
+
+// Called by the page (web/page.js).
+extern "C" {
+
+// 0: the page is hidden, 1: shown again, 2: it goes away for good.
+EMSCRIPTEN_KEEPALIVE void fg_page_event(int what)
+{
+    using fg::run;
+    if (!run.engine || run.engine->quit_requested())
+        return;
+    if (what == 1) {
+        if (run.suspended)
+            run.engine->deliver_system("resume");
+        run.suspended = false;
+        return;
+    }
+    if (!run.suspended)
+        run.engine->deliver_system("suspend");
+    run.suspended = true;
+    if (what == 2)
+        run.engine->request_exit();
+}
+
+// Text from an on-screen keyboard, which sends no key events of its own.
+EMSCRIPTEN_KEEPALIVE void fg_typed(const char* text) { fg::TextField::type_into_focused(text); }
+EMSCRIPTEN_KEEPALIVE void fg_erased() { fg::TextField::backspace_focused(); }
+
+EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
+
+} // extern "C"

@@ -1,0 +1,65 @@
+# The browser build, configured with emcmake: the same libraries of the game on the
+# libraries that scripts/web-deps built with emscripten into FG_WEB_DEPS, linked into
+# fennigold.html with the pictures, sounds, settings and fonts packed beside it.
+# Included from the top CMakeLists.txt in place of the desktop's packages, tests and tools.
+set(FG_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "The libraries built for the browser")
+set(FG_WEB_FONTS "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "The font files packed into the build")
+
+# The libraries are linked by path: emcc turns -lSDL2_mixer and its kind into its own
+# ports, which it would download.
+function(fg_web_library target)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set(files)
+  foreach(name ${ARGN})
+    list(APPEND files "${FG_WEB_DEPS}/lib/lib${name}.a")
+  endforeach()
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+    "${FG_WEB_DEPS}/include;${FG_WEB_DEPS}/include/SDL2;${FG_WEB_DEPS}/include/cairo"
+    INTERFACE_LINK_LIBRARIES "${files}")
+endfunction()
+fg_web_library(PkgConfig::SDL2 SDL2_image SDL2_ttf SDL2_mixer SDL2 freetype)
+fg_web_library(PkgConfig::CAIRO cairo pixman-1)
+fg_web_library(PkgConfig::FONTCONFIG fontconfig freetype expat)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${FG_WEB_DEPS}/include")
+find_package(Threads REQUIRED)
+
+# C++ exceptions are part of the game's error handling.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+include_directories(${CMAKE_SOURCE_DIR})
+set(FG_SOURCE_DIR "/")
+
+add_subdirectory(platform)
+add_subdirectory(machine)
+add_subdirectory(app)
+add_subdirectory(screens)
+add_subdirectory(online)
+
+set_target_properties(fennigold PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+set(shell "${CMAKE_SOURCE_DIR}/platform/web/shell.html")
+set(packed
+  "${CMAKE_SOURCE_DIR}/images@/images"
+  "${CMAKE_SOURCE_DIR}/sounds@/sounds"
+  "${CMAKE_SOURCE_DIR}/settings@/settings"
+  "${FG_WEB_FONTS}@/fonts"
+  "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf@/etc/fonts/fonts.conf")
+set(preload)
+foreach(entry ${packed})
+  list(APPEND preload "SHELL:--preload-file ${entry}")
+endforeach()
+target_link_options(fennigold PRIVATE
+  ${preload}
+  "SHELL:--shell-file ${shell}"
+  "SHELL:--exclude-file *.xcf"
+  -sMINIFY_HTML=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB
+  -sFETCH=1
+  -sEXIT_RUNTIME=0
+  -lidbfs.js
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
+  # SDL's audio resumes the browser's audio at the first touch with these.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_functions.json")
+set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf")

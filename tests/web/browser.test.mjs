@@ -1,0 +1,301 @@
+// The browser build played in Debian's chromium: the served build/web with the real
+// backend. Where to click comes from the headless game (build/fennigold --driver) at the
+// same display size, which lays out the same screens; the clicks themselves are real
+// mouse clicks and touches in the page.
+//   node --test tests/web/browser.test.mjs      (after scripts/web --build and the desktop build)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const root = path.resolve(import.meta.dirname, '..', '..');
+const web = path.join(root, 'build', 'web');
+const game = process.env.FG_GAME || path.join(root, 'build', 'fennigold');
+const shots = process.env.FG_WEB_SHOTS || path.join(root, 'build', 'web-shots');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-web-'));
+// The database server runs as its own account, which must reach its folder in here.
+fs.chmodSync(work, 0o755);
+const children = [];
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+function start(command, args, options = {}) {
+  const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'], detached: true, ...options });
+  children.push(child);
+  return child;
+}
+
+// Polls `probe` until it answers true; `ended` names why waiting is pointless, if it is.
+async function waitFor(what, probe, seconds, ended = () => null) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await probe().catch(() => false)) return;
+    const why = ended();
+    if (why) throw new Error(`${what}: ${why}`);
+    if (Date.now() > end) throw new Error(`${what}: not ready after ${seconds} s`);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+  }
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error('chromium is not on the PATH (scripts/setup-web installs it)');
+}
+
+// The headless game, asked where things are.
+class Driver {
+  constructor(size) {
+    // A fresh documents folder, as the fresh browser context has.
+    this.child = start(game, ['--headless', '--driver', '--data-dir', fs.mkdtempSync(path.join(work, 'driver-')),
+      '--size', size, '--seed', '1']);
+    this.lines = readline.createInterface({ input: this.child.stdout })[Symbol.asyncIterator]();
+  }
+  async send(command) {
+    this.child.stdin.write(JSON.stringify(command) + '\n');
+    const { value } = await this.lines.next();
+    const reply = JSON.parse(value);
+    if (!reply.ok) throw new Error(`driver: ${JSON.stringify(command)}: ${reply.error}`);
+    return reply;
+  }
+  async tap(id, ms = 1500) {
+    await this.send({ cmd: 'tap', id });
+    await this.send({ cmd: 'advance', ms });
+  }
+  // The centre of the object in page pixels, letterboxed as the game does.
+  async where(id, width, height) {
+    const state = await this.send({ cmd: 'state' });
+    const object = state.objects[id];
+    if (!object || !object.visible) throw new Error(`driver: no visible ${id} on ${state.scene}`);
+    const scale = Math.min(width / state.contentWidth, height / state.contentHeight);
+    const x0 = (width - state.contentWidth * scale) / 2, y0 = (height - state.contentHeight * scale) / 2;
+    return { x: x0 + object.x * scale, y: y0 + object.y * scale };
+  }
+  close() {
+    this.child.stdin.end();
+  }
+}
+
+let backendUrl;
+let settings;
+let site;
+let browser;
+const figures = {};
+
+before(async () => {
+  const [apiPort, pgPort, webPort] = [await freePort(), await freePort(), await freePort()];
+  const origin = `http://127.0.0.1:${webPort}`;
+  settings = JSON.parse(fs.readFileSync(path.join(root, 'settings', 'fennigold.json'), 'utf8'));
+  backendUrl = `http://127.0.0.1:${apiPort}/parse`;
+  settings.backend.url = backendUrl;
+  settings.backend.enabled = true;
+  const settingsFile = path.join(work, 'settings.json');
+  fs.writeFileSync(settingsFile, JSON.stringify(settings));
+
+  const backend = start(path.join(root, 'scripts', 'backend'), ['--data-dir', path.join(work, 'backend'), '--pg-port', String(pgPort)],
+    { env: { ...process.env, FG_SETTINGS: settingsFile, FG_ALLOW_ORIGIN: origin } });
+  const backendLog = fs.createWriteStream(path.join(work, 'backend.log'));
+  backend.stdout.pipe(backendLog);
+  backend.stderr.pipe(backendLog);
+  const server = start('node', [path.join(root, 'scripts', 'web-serve.mjs'), web, '--port', String(webPort),
+    '--settings', settingsFile]);
+  server.stdout.resume();
+  site = origin + '/';
+  await waitFor('web server', async () => (await fetch(site)).ok, 20);
+  let backendEnded = null;
+  backend.on('exit', (code) => { backendEnded = code; });
+  await waitFor('backend', async () => (await fetch(`${backendUrl}/health`)).ok, 420,
+    () => backendEnded !== null && `it stopped (${backendEnded}); see ${work}/backend.log`);
+
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  fs.mkdirSync(shots, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  for (const child of children) {
+    try {
+      process.kill(-child.pid, 'SIGTERM');
+    } catch {
+      // already gone
+    }
+  }
+  const ended = (child) => child.exitCode !== null || child.signalCode !== null;
+  await Promise.all(children.filter((child) => !ended(child)).map((child) => new Promise((resolve) => {
+    child.once('exit', resolve);
+    setTimeout(resolve, 15000);
+  })));
+  fs.rmSync(work, { recursive: true, force: true });
+  console.log(`web figures: ${JSON.stringify(figures)}`);
+});
+
+test('the download, compressed as served, stays under 8 MB', () => {
+  let total = 0;
+  for (const file of fs.readdirSync(web)) total += zlib.gzipSync(fs.readFileSync(path.join(web, file)), { level: 9 }).length;
+  figures.downloadBytes = total;
+  assert.ok(total < 8 * 1024 * 1024, `${total} bytes`);
+});
+
+// Loads the page in a fresh context (a cold cache) and waits for the game's first frame.
+async function open(context) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  await page.goto(site);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+  return { page, problems };
+}
+
+async function storedDocument(page, name) {
+  return page.evaluate(async (file) => {
+    await Module.documentsStored();
+    return JSON.parse(Module.FS.readFile(`/documents/${file}`, { encoding: 'utf8' }));
+  }, name);
+}
+
+// A phone (touches, three screen pixels to a CSS pixel) and a desktop (mouse clicks).
+for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, false, 1]]) {
+  const size = `${width}x${height}`;
+  test(`the first screens at ${size}, kept over a reload`, async () => {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio,
+      hasTouch: touch, isMobile: touch });
+    const driver = new Driver(size);
+    try {
+      await driver.send({ cmd: 'advance', ms: 3000 });
+      const { page, problems } = await open(context);
+      figures[`firstFrameMs${size}`] = Math.round(await page.evaluate(() => Module.firstFrameMs));
+      await page.waitForTimeout(2500);
+      const press = async (id, ms = 1500) => {
+        const { x, y } = await driver.where(id, width, height);
+        if (touch) await page.touchscreen.tap(x, y);
+        else await page.mouse.click(x, y);
+        await driver.tap(id, ms);
+        await page.waitForTimeout(ms);
+      };
+      await page.screenshot({ path: path.join(shots, `menu-${size}.png`) });
+
+      await press('play', 2500);
+      // Headless chromium plays sound untouched, so only the running audio shows here.
+      assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+      await page.screenshot({ path: path.join(shots, `machine-${size}.png`) });
+      const before = await storedDocument(page, 'playerscores.json');
+      await press('spin', 6000);
+      await page.screenshot({ path: path.join(shots, `spin-${size}.png`) });
+      await press('store', 2000);
+      await page.screenshot({ path: path.join(shots, `shop-${size}.png`) });
+      await press('close');
+      await press('options', 2000);
+      await page.screenshot({ path: path.join(shots, `options-${size}.png`) });
+      await press('close');
+
+      const played = await storedDocument(page, 'playerscores.json');
+      assert.notDeepEqual(played, before, 'the spin was saved');
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+      const reloaded = await storedDocument(page, 'playerscores.json');
+      assert.equal(reloaded.totalcredits, played.totalcredits);
+      assert.equal(reloaded.level, played.level);
+      figures[`busiestFrameMs${size}`] = Math.round(10 * (await page.evaluate(() => Module._fg_busiest_frame_ms()))) / 10;
+      assert.deepEqual(problems, []);
+    } finally {
+      driver.close();
+      await context.close();
+    }
+  });
+}
+
+test('back from the machine, and an account registered from the browser reaches the real backend', async () => {
+  const [width, height] = [1366, 768];
+  const context = await browser.newContext({ viewport: { width, height } });
+  const driver = new Driver(`${width}x${height}`);
+  try {
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    const { page, problems } = await open(context);
+    await page.waitForTimeout(2500);
+    const click = async (id, ms = 1500) => {
+      const { x, y } = await driver.where(id, width, height);
+      await page.mouse.click(x, y);
+      await driver.tap(id, ms);
+      await page.waitForTimeout(ms);
+    };
+    const name = `web${Date.now()}`;
+    const password = 'a-long-web-password';
+    // Escape is the back key: it asks whether to exit, and "No" stays. Then the machine's
+    // own back button leads to the menu.
+    await click('play', 2500);
+    await page.keyboard.press('Escape');
+    await driver.send({ cmd: 'key', name: 'back' });
+    await driver.send({ cmd: 'advance', ms: 1000 });
+    await page.waitForTimeout(1000);
+    await page.screenshot({ path: path.join(shots, 'exit-question-1366x768.png') });
+    await click('alertbutton1');
+    await click('back', 2000);
+    // The menu comes back behind the interstitial ad's stand-in, as on the desktop.
+    await page.screenshot({ path: path.join(shots, 'interstitial-1366x768.png') });
+    await click('interstitialclose');
+    await click('options', 2000);
+    // A link opens in a new tab.
+    const tab = context.waitForEvent('page', { timeout: 10000 });
+    await click('rateus', 1000);
+    await (await tab).close();
+    await click('register', 2000);
+    // The name from key presses, the passwords as an on-screen keyboard hands them over.
+    await click('username', 500);
+    await page.keyboard.type(name);
+    for (const id of ['password', 'password2']) {
+      await click(id, 500);
+      await page.keyboard.insertText(password);
+    }
+    await click('go', 4000);
+    await page.screenshot({ path: path.join(shots, 'registered-1366x768.png') });
+    const login = await fetch(`${backendUrl}/login`, {
+      method: 'POST',
+      headers: {
+        'X-Parse-Application-Id': settings.backend.applicationId,
+        'X-Parse-REST-API-Key': settings.backend.restApiKey,
+        'Content-Type': 'application/json',
+      },
+      body: JSON.stringify({ username: name, password }),
+    });
+    assert.equal(login.status, 200, await login.text());
+    assert.deepEqual(problems, []);
+
+    // The backend lets the game's page read its answers, and no other page.
+    const allowed = async (origin) => (await fetch(`${backendUrl}/login`, {
+      method: 'OPTIONS',
+      headers: { Origin: origin, 'Access-Control-Request-Method': 'POST' },
+    })).headers.get('access-control-allow-origin');
+    assert.equal(await allowed(new URL(site).origin), new URL(site).origin);
+    for (const origin of ['http://127.0.0.1:1', 'https://example.org', 'null']) {
+      assert.ok(![origin, '*'].includes(await allowed(origin)), origin);
+    }
+  } finally {
+    driver.close();
+    await context.close();
+  }
+});
