@@ -1,6 +1,6 @@
 #include "machine/machine_view.hpp"
 
-#include "platform/services/ad_banner_size.hpp"
+#include "platform/services/interfaces/ad_banner_size.hpp"
 
 #include <algorithm>
 #include <filesystem>

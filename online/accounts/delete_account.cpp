@@ -1,7 +1,7 @@
 #include "online/accounts/delete_account.hpp"
 
 #include "online/accounts/log_out.hpp"
-#include "platform/services/parse_answer.hpp"
+#include "platform/services/parse/parse_answer.hpp"
 
 namespace fg {
 

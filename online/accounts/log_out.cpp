@@ -1,6 +1,6 @@
 #include "online/accounts/log_out.hpp"
 
-#include "platform/services/session_token.hpp"
+#include "platform/services/parse/session_token.hpp"
 
 namespace fg {
 

@@ -1,7 +1,7 @@
 #include "platform/native/share_forms.hpp"
 
-#include "platform/services/standin_look.hpp"
-#include "platform/services/url_escape.hpp"
+#include "platform/services/desktop/standin_look.hpp"
+#include "platform/services/parse/url_escape.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_share.hpp"
 #endif

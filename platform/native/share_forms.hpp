@@ -5,7 +5,7 @@
 #include "platform/core/event_loop.hpp"
 #include "platform/core/outward_log.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 #include <nlohmann/json.hpp>
 

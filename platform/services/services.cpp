@@ -1,16 +1,16 @@
 #include "platform/services/services.hpp"
 
-#include "platform/services/ad_screen.hpp"
-#include "platform/services/desktop_ads.hpp"
-#include "platform/services/desktop_facebook.hpp"
-#include "platform/services/desktop_interstitials.hpp"
-#include "platform/services/desktop_notifications.hpp"
-#include "platform/services/desktop_push.hpp"
-#include "platform/services/parse_client.hpp"
-#include "platform/services/parse_settings.hpp"
-#include "platform/services/session_token.hpp"
-#include "platform/services/service_events.hpp"
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/desktop/ad_screen.hpp"
+#include "platform/services/desktop/desktop_ads.hpp"
+#include "platform/services/desktop/desktop_facebook.hpp"
+#include "platform/services/desktop/desktop_interstitials.hpp"
+#include "platform/services/desktop/desktop_notifications.hpp"
+#include "platform/services/desktop/desktop_push.hpp"
+#include "platform/services/parse/parse_client.hpp"
+#include "platform/services/parse/parse_settings.hpp"
+#include "platform/services/parse/session_token.hpp"
+#include "platform/services/interfaces/service_events.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 namespace fg {
 

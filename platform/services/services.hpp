@@ -5,12 +5,12 @@
 #include "platform/core/outward_log.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/native/share_forms.hpp"
-#include "platform/services/ads_service.hpp"
-#include "platform/services/backend_client.hpp"
-#include "platform/services/facebook_service.hpp"
-#include "platform/services/interstitial_network.hpp"
-#include "platform/services/notification_service.hpp"
-#include "platform/services/push_service.hpp"
+#include "platform/services/interfaces/ads_service.hpp"
+#include "platform/services/interfaces/backend_client.hpp"
+#include "platform/services/interfaces/facebook_service.hpp"
+#include "platform/services/interfaces/interstitial_network.hpp"
+#include "platform/services/interfaces/notification_service.hpp"
+#include "platform/services/interfaces/push_service.hpp"
 
 #include <nlohmann/json.hpp>
 

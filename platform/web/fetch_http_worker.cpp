@@ -1,7 +1,7 @@
 // The HTTP worker in the browser: each request one emscripten_fetch (the browser's own
 // XMLHttpRequest), answered on the main thread through the main queue as on the desktop.
 // The browser runs the transfers itself, so no thread is needed.
-#include "platform/services/http_worker.hpp"
+#include "platform/services/parse/http_worker.hpp"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>

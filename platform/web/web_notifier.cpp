@@ -1,6 +1,6 @@
 // The desktop notifier in the browser: the Notifications API, when the player allowed it
 // (the page asks at the first touch; see page.js). The text is handed over as data.
-#include "platform/services/desktop_notifier.hpp"
+#include "platform/services/desktop/desktop_notifier.hpp"
 
 #include <emscripten/emscripten.h>
 

@@ -1,7 +1,7 @@
 // Logging in and registering through the overlays: the messages, the user record, the
 // Score object, and the reconciliation of local and cloud progress.
 #include "online/accounts/log_out.hpp"
-#include "platform/services/session_token.hpp"
+#include "platform/services/parse/session_token.hpp"
 #include "tests/online/online_fixture.hpp"
 
 namespace fg::testing {

@@ -5,7 +5,7 @@
 #include "online/sharing/menu_share.hpp"
 #include "online/sharing/outward_links.hpp"
 #include "online/sharing/post_address.hpp"
-#include "platform/services/desktop_facebook.hpp"
+#include "platform/services/desktop/desktop_facebook.hpp"
 #include "tests/online/online_fixture.hpp"
 
 namespace fg::testing {

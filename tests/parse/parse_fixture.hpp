@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/core/main_queue.hpp"
 #include "platform/core/outward_log.hpp"
-#include "platform/services/parse_client.hpp"
+#include "platform/services/parse/parse_client.hpp"
 #include "tests/parse/fake_server.hpp"
 
 #include <gtest/gtest.h>

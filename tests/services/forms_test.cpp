@@ -1,4 +1,4 @@
-#include "platform/services/desktop_facebook.hpp"
+#include "platform/services/desktop/desktop_facebook.hpp"
 #include "services_fixture.hpp"
 
 using nlohmann::json;

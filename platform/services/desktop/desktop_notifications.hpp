@@ -7,11 +7,11 @@
 #pragma once
 #include "platform/core/event_loop.hpp"
 #include "platform/core/outward_log.hpp"
-#include "platform/services/desktop_notifier.hpp"
-#include "platform/services/later.hpp"
-#include "platform/services/local_schedule.hpp"
-#include "platform/services/notification_service.hpp"
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/desktop/desktop_notifier.hpp"
+#include "platform/services/desktop/later.hpp"
+#include "platform/services/desktop/local_schedule.hpp"
+#include "platform/services/interfaces/notification_service.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 // {"message"}; both, like a body that is not JSON, no answer at all, or a success that
 // lacks what the caller relies on, read as an error.
 #pragma once
-#include "platform/services/backend_client.hpp"
-#include "platform/services/http_worker.hpp"
+#include "platform/services/interfaces/backend_client.hpp"
+#include "platform/services/parse/http_worker.hpp"
 
 namespace fg {
 

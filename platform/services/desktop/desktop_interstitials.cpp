@@ -1,4 +1,4 @@
-#include "platform/services/desktop_interstitials.hpp"
+#include "platform/services/desktop/desktop_interstitials.hpp"
 
 namespace fg {
 

@@ -1,4 +1,4 @@
-#include "platform/services/desktop_notifier.hpp"
+#include "platform/services/desktop/desktop_notifier.hpp"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -3,10 +3,10 @@
 #pragma once
 #include "platform/core/event_loop.hpp"
 #include "platform/core/outward_log.hpp"
-#include "platform/services/ad_screen.hpp"
-#include "platform/services/interstitial_network.hpp"
-#include "platform/services/later.hpp"
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/desktop/ad_screen.hpp"
+#include "platform/services/interfaces/interstitial_network.hpp"
+#include "platform/services/desktop/later.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 #include <memory>
 

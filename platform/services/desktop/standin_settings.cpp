@@ -1,4 +1,4 @@
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 namespace fg {
 

@@ -1,4 +1,4 @@
-#include "platform/services/service_events.hpp"
+#include "platform/services/interfaces/service_events.hpp"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "platform/services/desktop_push.hpp"
+#include "platform/services/desktop/desktop_push.hpp"
 
 namespace fg {
 

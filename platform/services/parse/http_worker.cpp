@@ -1,4 +1,4 @@
-#include "platform/services/http_worker.hpp"
+#include "platform/services/parse/http_worker.hpp"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/services/local_schedule.hpp"
+#include "platform/services/desktop/local_schedule.hpp"
 
 #include <nlohmann/json.hpp>
 

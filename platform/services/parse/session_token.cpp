@@ -1,4 +1,4 @@
-#include "platform/services/session_token.hpp"
+#include "platform/services/parse/session_token.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -7,9 +7,9 @@
 #include "platform/core/event_loop.hpp"
 #include "platform/core/outward_log.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/services/facebook_service.hpp"
-#include "platform/services/later.hpp"
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/interfaces/facebook_service.hpp"
+#include "platform/services/desktop/later.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 #include <memory>
 

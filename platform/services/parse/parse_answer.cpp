@@ -1,4 +1,4 @@
-#include "platform/services/parse_answer.hpp"
+#include "platform/services/parse/parse_answer.hpp"
 
 namespace fg {
 

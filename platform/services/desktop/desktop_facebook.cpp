@@ -1,6 +1,6 @@
-#include "platform/services/desktop_facebook.hpp"
+#include "platform/services/desktop/desktop_facebook.hpp"
 
-#include "platform/services/standin_look.hpp"
+#include "platform/services/desktop/standin_look.hpp"
 
 namespace fg {
 

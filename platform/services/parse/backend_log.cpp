@@ -1,4 +1,4 @@
-#include "platform/services/backend_log.hpp"
+#include "platform/services/parse/backend_log.hpp"
 
 namespace fg::backend_log {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include "platform/core/event_loop.hpp"
 #include "platform/core/outward_log.hpp"
-#include "platform/services/later.hpp"
-#include "platform/services/push_service.hpp"
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/desktop/later.hpp"
+#include "platform/services/interfaces/push_service.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 namespace fg {
 

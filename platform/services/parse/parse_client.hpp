@@ -7,12 +7,12 @@
 #pragma once
 #include "platform/core/main_queue.hpp"
 #include "platform/core/outward_log.hpp"
-#include "platform/services/backend_client.hpp"
-#include "platform/services/http_worker.hpp"
-#include "platform/services/later.hpp"
-#include "platform/services/parse_answer.hpp"
-#include "platform/services/parse_settings.hpp"
-#include "platform/services/session_token.hpp"
+#include "platform/services/interfaces/backend_client.hpp"
+#include "platform/services/parse/http_worker.hpp"
+#include "platform/services/desktop/later.hpp"
+#include "platform/services/parse/parse_answer.hpp"
+#include "platform/services/parse/parse_settings.hpp"
+#include "platform/services/parse/session_token.hpp"
 
 #include <optional>
 #include <string>

@@ -6,10 +6,10 @@
 #include "platform/core/event_loop.hpp"
 #include "platform/core/outward_log.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/services/ad_screen.hpp"
-#include "platform/services/ads_service.hpp"
-#include "platform/services/later.hpp"
-#include "platform/services/standin_settings.hpp"
+#include "platform/services/desktop/ad_screen.hpp"
+#include "platform/services/interfaces/ads_service.hpp"
+#include "platform/services/desktop/later.hpp"
+#include "platform/services/desktop/standin_settings.hpp"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/services/ad_screen.hpp"
+#include "platform/services/desktop/ad_screen.hpp"
 
-#include "platform/services/standin_look.hpp"
+#include "platform/services/desktop/standin_look.hpp"
 
 #include <algorithm>
 #include <cmath>

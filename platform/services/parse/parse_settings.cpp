@@ -1,4 +1,4 @@
-#include "platform/services/parse_settings.hpp"
+#include "platform/services/parse/parse_settings.hpp"
 
 #include <algorithm>
 

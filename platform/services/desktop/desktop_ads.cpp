@@ -1,7 +1,7 @@
-#include "platform/services/desktop_ads.hpp"
+#include "platform/services/desktop/desktop_ads.hpp"
 
-#include "platform/services/ad_banner_size.hpp"
-#include "platform/services/standin_look.hpp"
+#include "platform/services/interfaces/ad_banner_size.hpp"
+#include "platform/services/desktop/standin_look.hpp"
 
 #include <algorithm>
 

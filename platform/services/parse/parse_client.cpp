@@ -1,7 +1,7 @@
-#include "platform/services/parse_client.hpp"
+#include "platform/services/parse/parse_client.hpp"
 
-#include "platform/services/backend_log.hpp"
-#include "platform/services/url_escape.hpp"
+#include "platform/services/parse/backend_log.hpp"
+#include "platform/services/parse/url_escape.hpp"
 
 #include <regex>
 

@@ -1,4 +1,4 @@
-#include "platform/services/desktop_notifications.hpp"
+#include "platform/services/desktop/desktop_notifications.hpp"
 
 namespace fg {
 

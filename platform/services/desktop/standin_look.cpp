@@ -1,4 +1,4 @@
-#include "platform/services/standin_look.hpp"
+#include "platform/services/desktop/standin_look.hpp"
 
 #include <sstream>
 
