@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 const char* usage()
 {
     return "usage: fennigold [--headless] [--driver] [--data-dir DIR] [--now EPOCH] [--seed N]\n"
-           "                 [--platform NAME] [--size WxH] [--settings FILE]\n";
+           "                 [--platform NAME] [--size WxH] [--settings FILE] [--stats]\n";
 }
 
 std::string default_documents_dir()
@@ -107,6 +107,8 @@ LaunchOptions parse_options(const std::vector<std::string>& args, const std::str
             parse_size(value(), e);
         else if (a == "--settings")
             settings_file = value();
+        else if (a == "--stats")
+            launch.stats = true;
         else
             throw std::invalid_argument("unknown option " + a);
     }

@@ -10,6 +10,7 @@ namespace fg {
 struct LaunchOptions {
     EngineOptions engine;
     bool driver = false;
+    bool stats = false; // print the frame figures at exit
 };
 
 // Throws std::invalid_argument with a message that names the bad option.

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_loop.hpp"
 
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/widgets/scroll_view.hpp"
 #include "platform/widgets/text_field.hpp"
 
@@ -61,6 +62,9 @@ void handle_window(Engine& engine, const SDL_WindowEvent& window)
     switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         engine.screen().resize(window.data1, window.data2);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        engine.screen().invalidate();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         engine.deliver_system("suspend");
@@ -137,24 +141,41 @@ void handle_event(Engine& engine, const SDL_Event& event)
 
 } // namespace
 
+WindowClock::WindowClock(Engine& engine) : m_start(std::chrono::steady_clock::now()), m_base(engine.loop().now()) {}
+
+std::int64_t WindowClock::game_ms() const { return m_base + elapsed_ms(m_start); }
+
+std::int64_t WindowClock::ms_to_next_frame(Engine& engine) const
+{
+    return EventLoop::frame_time(engine.loop().frames() + 1) - game_ms();
+}
+
+void step_window_frame(Engine& engine, const WindowClock& clock)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const double cpu_started = thread_cpu_ms();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle_event(engine, event);
+    if (engine.quit_requested())
+        return;
+    engine.loop().run_until(clock.game_ms());
+    engine.screen().render(engine.stage());
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    engine.screen().stats().step(wall, thread_cpu_ms() - cpu_started);
+}
+
 int run_window(Engine& engine)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const std::int64_t base = engine.loop().now();
+    const WindowClock clock(engine);
     SDL_StartTextInput();
     while (!engine.quit_requested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            handle_event(engine, event);
-        if (engine.quit_requested())
-            break;
-        engine.loop().run_until(base + elapsed_ms(start));
-        engine.screen().render(engine.stage());
-        // Vsync paces the loop where it exists; otherwise sleep to the next frame.
-        const std::int64_t next = EventLoop::frame_time(engine.loop().frames() + 1) - base;
-        const std::int64_t wait = next - elapsed_ms(start);
-        if (wait > 0)
-            SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(wait, 17)));
+        step_window_frame(engine, clock);
+        // A frame with nothing new is not presented, so vsync does not pace the loop: sleep
+        // to the next frame, waking for input.
+        const std::int64_t wait = clock.ms_to_next_frame(engine);
+        if (wait > 0 && !engine.quit_requested())
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(wait, 17)));
     }
     return 0;
 }
