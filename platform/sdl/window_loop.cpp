@@ -169,6 +169,8 @@ int run_window(Engine& engine)
 {
     const WindowClock clock(engine);
     SDL_StartTextInput();
+    step_window_frame(engine, clock);
+    engine.open_audio_device();
     while (!engine.quit_requested()) {
         step_window_frame(engine, clock);
         // A frame with nothing new is not presented, so vsync does not pace the loop: sleep
