@@ -30,29 +30,14 @@ bool intersect(SDL_Rect box, const SDL_Rect& clip, const SDL_Surface& target, SD
 
 } // namespace
 
-// One row, written without branches so that the compiler can vectorise it; the AVX2 clone
-// is taken where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void blend_row(const Uint32* __restrict src, Uint32* __restrict dst, int n, Uint32 ma, Uint32 mr, Uint32 mg, Uint32 mb)
-{
-    for (int i = 0; i < n; ++i) {
-        const Uint32 s = src[i], d = dst[i];
-        const Uint32 sa = div255((s >> 24) * ma), inv = 255 - sa;
-        const Uint32 sr = div255(((s >> 16) & 0xFF) * mr), sg = div255(((s >> 8) & 0xFF) * mg), sb = div255((s & 0xFF) * mb);
-        const Uint32 r = div255(sr * sa + ((d >> 16) & 0xFF) * inv);
-        const Uint32 g = div255(sg * sa + ((d >> 8) & 0xFF) * inv);
-        const Uint32 b = div255(sb * sa + (d & 0xFF) * inv);
-        const Uint32 a = sa + div255((d >> 24) * inv);
-        dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
-    }
-}
-
 void blend(const SDL_Surface& source, SDL_Surface& target, int x, int y, const SDL_Rect& clip, Modulate mod)
 {
     SDL_Rect area;
     if (!intersect({x, y, source.w, source.h}, clip, target, area) || mod.a == 0)
         return;
     for (int j = area.y; j < area.y + area.h; ++j)
-        blend_row(row(source, j - y) + (area.x - x), row(target, j) + area.x, area.w, mod.a, mod.r, mod.g, mod.b);
+        pixel_kernels().blend_row(row(source, j - y) + (area.x - x), row(target, j) + area.x, area.w, mod.a, mod.r,
+                                  mod.g, mod.b);
 }
 
 namespace {
@@ -70,59 +55,6 @@ void clip_span(double p0, double d, double limit, double& from, double& to)
         std::swap(t0, t1);
     from = std::max(from, t0);
     to = std::min(to, t1);
-}
-
-inline Uint32 fetch(const SDL_Surface& s, const SDL_Rect& src, int x, int y)
-{
-    if (x < src.x || y < src.y || x >= src.x + src.w || y >= src.y + src.h)
-        return 0;
-    return row(s, y)[x];
-}
-
-// Bilinear sampling in fixed point: (fx, fy) are source coordinates minus half a pixel, in
-// 1/256 pixel. Premultiplied while mixing, so transparent neighbours leave no dark fringe.
-inline Uint32 bilinear_fixed(const SDL_Surface& s, const SDL_Rect& src, int fx, int fy)
-{
-    const int x0 = fx >> 8, y0 = fy >> 8;
-    const Uint32 tx = Uint32(fx & 0xFF), ty = Uint32(fy & 0xFF);
-    Uint32 p[4];
-    if (x0 >= src.x && y0 >= src.y && x0 + 1 < src.x + src.w && y0 + 1 < src.y + src.h) {
-        const Uint32* top = row(s, y0) + x0;
-        const Uint32* bottom = row(s, y0 + 1) + x0;
-        p[0] = top[0];
-        p[1] = top[1];
-        p[2] = bottom[0];
-        p[3] = bottom[1];
-    } else {
-        p[0] = fetch(s, src, x0, y0);
-        p[1] = fetch(s, src, x0 + 1, y0);
-        p[2] = fetch(s, src, x0, y0 + 1);
-        p[3] = fetch(s, src, x0 + 1, y0 + 1);
-    }
-    const Uint32 w00 = (256 - tx) * (256 - ty), w10 = tx * (256 - ty), w01 = (256 - tx) * ty, w11 = tx * ty;
-    if ((p[0] & p[1] & p[2] & p[3]) >> 24 == 0xFF) {
-        // All four opaque, as inside most pictures: a plain weighted mean.
-        auto mix = [&](int shift) {
-            return (((p[0] >> shift) & 0xFF) * w00 + ((p[1] >> shift) & 0xFF) * w10 + ((p[2] >> shift) & 0xFF) * w01 +
-                    ((p[3] >> shift) & 0xFF) * w11) >> 16;
-        };
-        return 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
-    }
-    if ((p[0] | p[1] | p[2] | p[3]) >> 24 == 0)
-        return 0;
-    const std::uint64_t w[4] = {w00, w10, w01, w11};
-    std::uint64_t a = 0, r = 0, g = 0, b = 0;
-    for (int k = 0; k < 4; ++k) {
-        const std::uint64_t pa = p[k] >> 24, weight = w[k] * pa;
-        a += weight;
-        r += weight * ((p[k] >> 16) & 0xFF);
-        g += weight * ((p[k] >> 8) & 0xFF);
-        b += weight * (p[k] & 0xFF);
-    }
-    if (a < 256)
-        return 0;
-    const Uint32 alpha = Uint32(a >> 16);
-    return (alpha << 24) | (Uint32(r / a) << 16) | (Uint32(g / a) << 8) | Uint32(b / a);
 }
 
 // Samples a picture under a transform whose translation is less than a pixel, one row of
@@ -162,10 +94,9 @@ public:
             return;
         const std::int64_t u0 = std::llround((m_source.x + start.x * m_su - 0.5) * scale);
         const std::int64_t v0 = std::llround((m_source.y + start.y * m_sv - 0.5) * scale);
-        std::int64_t u = u0 + m_du * i0, v = v0 + m_dv * i0;
-        Uint32* dst = out + (m_box.x + i0 - from);
-        for (int i = i0; i < i1; ++i, u += m_du, v += m_dv)
-            *dst++ = bilinear_fixed(m_picture, m_source, int(u >> 8), int(v >> 8));
+        const SampleSource source{static_cast<const Uint32*>(m_picture.pixels), m_picture.pitch / 4, m_source};
+        pixel_kernels().sample_row(source, u0 + m_du * i0, v0 + m_dv * i0, m_du, m_dv, i1 - i0,
+                                   out + (m_box.x + i0 - from));
     }
 
 private:
@@ -244,7 +175,7 @@ void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double
     std::vector<Uint32> samples(std::size_t(area.w));
     for (int j = area.y; j < area.y + area.h; ++j) {
         sampler.row(j - parts.y, area.x - parts.x, area.x + area.w - parts.x, samples.data());
-        blend_row(samples.data(), row(target, j) + area.x, area.w, mod.a, mod.r, mod.g, mod.b);
+        pixel_kernels().blend_row(samples.data(), row(target, j) + area.x, area.w, mod.a, mod.r, mod.g, mod.b);
     }
 }
 

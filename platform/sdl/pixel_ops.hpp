@@ -1,6 +1,6 @@
-// The two pixel operations of software drawing: resampling a picture under an affine
-// transform (bilinear, premultiplied so edges stay clean) and blending one surface over
-// another with an opacity and a tint.
+// The pixel operations of software drawing, on premultiplied pictures: resampling a picture
+// under an affine transform (bilinear) and blending one surface over another with an
+// opacity and a tint.
 #pragma once
 #include "platform/display/geometry.hpp"
 #include "platform/sdl/picture.hpp"

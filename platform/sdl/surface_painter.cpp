@@ -34,7 +34,7 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
         m_recent.splice(m_recent.begin(), m_recent, it->second);
         return it->second->second;
     }
-    Resampled made = resample(*picture.surface, key.source, key.width, key.height, key.m);
+    Resampled made = resample(*picture.premultiplied(), key.source, key.width, key.height, key.m);
     const long long pixels = made.surface ? static_cast<long long>(made.surface->w) * made.surface->h : 0;
     while (!m_recent.empty() && m_resampled_pixels + pixels > resampled_budget) {
         const auto& oldest = m_recent.back();
@@ -53,13 +53,14 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
 void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height,
                                   const Affine& m, double alpha, Color tint)
 {
-    if (!picture.surface)
+    const SDL_Surface* pixels = picture.premultiplied();
+    if (!pixels)
         return;
     const SDL_Rect src = source ? *source : SDL_Rect{0, 0, picture.width(), picture.height()};
     const Modulate mod{byte(tint.r), byte(tint.g), byte(tint.b), byte(alpha * tint.a)};
     const bool unscaled = m.axis_aligned() && std::abs(m.a * width - src.w) < 0.5 && std::abs(m.d * height - src.h) < 0.5;
     if (unscaled && src.x == 0 && src.y == 0 && src.w == picture.width() && src.h == picture.height()) {
-        blend(*picture.surface, m_target, int(std::lround(m.tx)), int(std::lround(m.ty)), m_clip, mod);
+        blend(*pixels, m_target, int(std::lround(m.tx)), int(std::lround(m.ty)), m_clip, mod);
         return;
     }
     const Key key{picture.serial, src, width, height, pixel_fraction(m)};
@@ -68,7 +69,7 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     mix(placed, std::hash<double>{}(std::floor(m.ty)));
     m_drawn.insert(placed);
     if (!m_drawn_before.count(placed) && !m_resampled.count(key)) {
-        draw_transformed(*picture.surface, src, width, height, m, m_target, m_clip, mod);
+        draw_transformed(*pixels, src, width, height, m, m_target, m_clip, mod);
         return;
     }
     blend_resampled(resampled(key, picture), m, m_target, m_clip, mod);

@@ -1,0 +1,256 @@
+#include "platform/sdl/pixel_kernels.hpp"
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define FG_X86_KERNELS 1
+#include <immintrin.h>
+#endif
+
+namespace fg {
+
+namespace {
+
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Subpixel positions in 1/128 pixel: the four weights of a sample sum to 1 << 14.
+constexpr int position_shift = 9; // 1/65536 to 1/128
+constexpr int weight_bits = 7;
+constexpr Uint32 one = 1u << weight_bits;
+
+inline Uint32 fetch(const SampleSource& s, int x, int y)
+{
+    const SDL_Rect& r = s.rect;
+    if (x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h)
+        return 0;
+    return s.pixels[std::ptrdiff_t(y) * s.stride + x];
+}
+
+inline bool inside(const SampleSource& s, int x0, int y0)
+{
+    const SDL_Rect& r = s.rect;
+    return x0 >= r.x && y0 >= r.y && x0 + 1 < r.x + r.w && y0 + 1 < r.y + r.h;
+}
+
+// The four neighbours of a sample: top left, top right, bottom left, bottom right.
+inline void neighbours(const SampleSource& s, int x0, int y0, Uint32 p[4])
+{
+    if (inside(s, x0, y0)) {
+        const Uint32* top = s.pixels + std::ptrdiff_t(y0) * s.stride + x0;
+        p[0] = top[0];
+        p[1] = top[1];
+        p[2] = top[s.stride];
+        p[3] = top[s.stride + 1];
+        return;
+    }
+    p[0] = fetch(s, x0, y0);
+    p[1] = fetch(s, x0 + 1, y0);
+    p[2] = fetch(s, x0, y0 + 1);
+    p[3] = fetch(s, x0 + 1, y0 + 1);
+}
+
+void sample_row_portable(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int n,
+                         Uint32* out)
+{
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int fx = int(u >> position_shift), fy = int(v >> position_shift);
+        Uint32 p[4];
+        neighbours(s, fx >> weight_bits, fy >> weight_bits, p);
+        const Uint32 tx = Uint32(fx) & (one - 1), ty = Uint32(fy) & (one - 1);
+        const Uint32 w[4] = {(one - tx) * (one - ty), tx * (one - ty), (one - tx) * ty, tx * ty};
+        Uint32 pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 c = ((p[0] >> shift) & 0xFF) * w[0] + ((p[1] >> shift) & 0xFF) * w[1] +
+                             ((p[2] >> shift) & 0xFF) * w[2] + ((p[3] >> shift) & 0xFF) * w[3];
+            pixel |= ((c + (1u << 13)) >> 14) << shift;
+        }
+        out[i] = pixel;
+    }
+}
+
+void blend_row_portable(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+{
+    const Uint32 m[4] = {div255(b * opacity), div255(g * opacity), div255(r * opacity), opacity};
+    for (int i = 0; i < n; ++i) {
+        const Uint32 s = src[i], d = dst[i];
+        const Uint32 sa = div255((s >> 24) * m[3]), inv = 255 - sa;
+        Uint32 pixel = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int shift = 8 * k;
+            const Uint32 sc = k == 3 ? sa : div255(((s >> shift) & 0xFF) * m[k]);
+            const Uint32 c = sc + div255(((d >> shift) & 0xFF) * inv);
+            pixel |= (c > 255 ? 255 : c) << shift;
+        }
+        dst[i] = pixel;
+    }
+}
+
+#ifdef FG_X86_KERNELS
+
+// One sample with SSE2: each neighbour pair interleaved per channel and weighted by madd.
+inline __m128i sample_sse2(const Uint32 p[4], Uint32 tx, Uint32 ty)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[0])), _mm_cvtsi32_si128(int(p[1]))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[2])), _mm_cvtsi32_si128(int(p[3]))), zero);
+    const int w00 = int((one - tx) * (one - ty)), w10 = int(tx * (one - ty)), w01 = int((one - tx) * ty), w11 = int(tx * ty);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32((w10 << 16) | w00)),
+                                      _mm_madd_epi16(bottom, _mm_set1_epi32((w11 << 16) | w01)));
+    return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << 13)), 14);
+}
+
+inline Uint32 pack_sample(__m128i channels)
+{
+    const __m128i words = _mm_packs_epi32(channels, channels);
+    return Uint32(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+
+void sample_row_sse2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int n,
+                     Uint32* out)
+{
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int fx = int(u >> position_shift), fy = int(v >> position_shift);
+        Uint32 p[4];
+        neighbours(s, fx >> weight_bits, fy >> weight_bits, p);
+        out[i] = pack_sample(sample_sse2(p, Uint32(fx) & (one - 1), Uint32(fy) & (one - 1)));
+    }
+}
+
+void blend_row_sse2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+{
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const short mb = short(div255(b * opacity)), mg = short(div255(g * opacity)), mr = short(div255(r * opacity)),
+                ma = short(opacity);
+    const __m128i m = _mm_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma);
+    // (x + 1 + (x >> 8)) >> 8 on 16-bit lanes: x / 255 rounded, for x up to 255 × 255.
+    auto div = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, ones), _mm_srli_epi16(x, 8)), 8); };
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+        const __m128i sm = div(_mm_mullo_epi16(s, m));
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sm, 0xFF), 0xFF);
+        const __m128i rest = div(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)));
+        const __m128i sum = _mm_adds_epu16(sm, rest);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(sum, sum));
+    }
+    if (i < n)
+        blend_row_portable(src + i, dst + i, n - i, opacity, r, g, b);
+}
+
+#define FG_AVX2 __attribute__((target("avx2")))
+
+FG_AVX2 void sample_row_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                     int n, Uint32* out)
+{
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi32(1 << 13);
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        Uint32 p[8];
+        int w[8];
+        for (int k = 0; k < 2; ++k, u += du, v += dv) {
+            const int fx = int(u >> position_shift), fy = int(v >> position_shift);
+            neighbours(s, fx >> weight_bits, fy >> weight_bits, p + 4 * k);
+            const int tx = fx & int(one - 1), ty = fy & int(one - 1), o = int(one);
+            w[4 * k] = (((tx * (o - ty)) << 16) | ((o - tx) * (o - ty)));
+            w[4 * k + 1] = (((tx * ty) << 16) | ((o - tx) * ty));
+        }
+        // Lane k holds sample k: top pair and bottom pair interleaved per channel.
+        const __m256i top = _mm256_setr_epi32(int(p[0]), int(p[1]), 0, 0, int(p[4]), int(p[5]), 0, 0);
+        const __m256i bottom = _mm256_setr_epi32(int(p[2]), int(p[3]), 0, 0, int(p[6]), int(p[7]), 0, 0);
+        const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 1, 5, 2,
+                                               6, 3, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+        const __m256i t = _mm256_unpacklo_epi8(_mm256_shuffle_epi8(top, order), zero);
+        const __m256i b = _mm256_unpacklo_epi8(_mm256_shuffle_epi8(bottom, order), zero);
+        const __m256i wt = _mm256_setr_epi32(w[0], w[0], w[0], w[0], w[4], w[4], w[4], w[4]);
+        const __m256i wb = _mm256_setr_epi32(w[1], w[1], w[1], w[1], w[5], w[5], w[5], w[5]);
+        const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(t, wt), _mm256_madd_epi16(b, wb));
+        const __m256i channels = _mm256_srli_epi32(_mm256_add_epi32(sum, round), 14);
+        const __m256i words = _mm256_packs_epi32(channels, channels);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        out[i] = Uint32(_mm256_extract_epi32(bytes, 0));
+        out[i + 1] = Uint32(_mm256_extract_epi32(bytes, 4));
+    }
+    if (i < n)
+        sample_row_sse2(s, u, v, du, dv, n - i, out + i);
+}
+
+FG_AVX2 inline __m256i div255_avx2(__m256i x)
+{
+    const __m256i ones = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, ones), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Four pixels on 16-bit lanes: s × m + d × (255 − that alpha).
+FG_AVX2 inline __m256i blend_words_avx2(__m256i s, __m256i d, __m256i m)
+{
+    const __m256i sm = div255_avx2(_mm256_mullo_epi16(s, m));
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sm, 0xFF), 0xFF);
+    return _mm256_adds_epu16(sm, div255_avx2(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
+}
+
+FG_AVX2 void blend_row_avx2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const short mb = short(div255(b * opacity)), mg = short(div255(g * opacity)), mr = short(div255(r * opacity)),
+                ma = short(opacity);
+    const __m256i m = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i low = blend_words_avx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m);
+        const __m256i high = blend_words_avx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(low, high));
+    }
+    if (i < n)
+        blend_row_sse2(src + i, dst + i, n - i, opacity, r, g, b);
+}
+
+#endif
+
+const PixelKernels portable{sample_row_portable, blend_row_portable, "portable"};
+#ifdef FG_X86_KERNELS
+const PixelKernels sse2{sample_row_sse2, blend_row_sse2, "sse2"};
+const PixelKernels avx2{sample_row_avx2, blend_row_avx2, "avx2"};
+bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+} // namespace
+
+const PixelKernels& pixel_kernels()
+{
+    static const PixelKernels& chosen = pixel_kernel(pixel_kernel_count() - 1);
+    return chosen;
+}
+
+int pixel_kernel_count()
+{
+#ifdef FG_X86_KERNELS
+    return has_avx2() ? 3 : 2;
+#else
+    return 1;
+#endif
+}
+
+const PixelKernels& pixel_kernel(int index)
+{
+#ifdef FG_X86_KERNELS
+    if (index == 1)
+        return sse2;
+    if (index == 2)
+        return avx2;
+#endif
+    (void)index;
+    return portable;
+}
+
+void premultiply(const Uint32* straight, Uint32* premultiplied, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const Uint32 p = straight[i], a = p >> 24;
+        premultiplied[i] = a == 255 ? p
+                                    : (a << 24) | (div255(((p >> 16) & 0xFF) * a) << 16) |
+                                          (div255(((p >> 8) & 0xFF) * a) << 8) | div255((p & 0xFF) * a);
+    }
+}
+
+} // namespace fg
