@@ -138,39 +138,83 @@ void blend_row_sse2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint3
 
 #define FG_AVX2 __attribute__((target("avx2")))
 
-FG_AVX2 void sample_row_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
-                     int n, Uint32* out)
+// The bytes at `shift` of two neighbours, side by side in the 16-bit halves of each lane.
+FG_AVX2 inline __m256i byte_pair_avx2(__m256i left, __m256i right, int shift)
 {
-    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi32(1 << 13);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(left, shift), byte),
+                           _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(right, shift), byte), 16));
+}
+
+// One channel of eight samples: the top and the bottom pair of neighbours, each pair's two
+// bytes at `shift` side by side in 16-bit halves, weighted by madd and rounded.
+FG_AVX2 inline __m256i channel_avx2(__m256i p00, __m256i p10, __m256i p01, __m256i p11, __m256i wt, __m256i wb,
+                                    int shift)
+{
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(byte_pair_avx2(p00, p10, shift), wt),
+                                         _mm256_madd_epi16(byte_pair_avx2(p01, p11, shift), wb));
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
+}
+
+// Eight samples at once where all their neighbours lie inside the source; false otherwise.
+FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
+                                       std::int64_t dv, Uint32* out)
+{
+    constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
+    const std::int64_t ends[4] = {u, u + 7 * du, v, v + 7 * dv};
+    for (std::int64_t p : ends)
+        if (p < low || p >= high)
+            return false;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i fx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)))), position_shift);
+    const __m256i fy = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)))), position_shift);
+    const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
+    const SDL_Rect& r = s.rect;
+    const __m256i outside = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(r.x), x0), _mm256_cmpgt_epi32(_mm256_set1_epi32(r.y), y0)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(x0, _mm256_set1_epi32(r.x + r.w - 2)),
+                        _mm256_cmpgt_epi32(y0, _mm256_set1_epi32(r.y + r.h - 2))));
+    if (!_mm256_testz_si256(outside, outside))
+        return false;
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(s.stride)), x0);
+    // Each neighbour pair side by side in memory comes in one 64-bit fetch; the pairs arrive
+    // in the lane order 0 1 4 5 2 3 6 7, and the weights are put in that order too.
+    const long long* base = reinterpret_cast<const long long*>(s.pixels);
+    const long long* below = reinterpret_cast<const long long*>(s.pixels + s.stride);
+    const __m128i first = _mm256_castsi256_si128(index), second = _mm256_extracti128_si256(index, 1);
+    const int order = _MM_SHUFFLE(3, 1, 2, 0);
+    const __m256i t0 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(base, first, 4), order);
+    const __m256i t1 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(base, second, 4), order);
+    const __m256i b0 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(below, first, 4), order);
+    const __m256i b1 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(below, second, 4), order);
+    const __m256i p00 = _mm256_unpacklo_epi64(t0, t1), p10 = _mm256_unpackhi_epi64(t0, t1);
+    const __m256i p01 = _mm256_unpacklo_epi64(b0, b1), p11 = _mm256_unpackhi_epi64(b0, b1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i mask = _mm256_set1_epi32(int(one - 1)), whole = _mm256_set1_epi32(int(one));
+    const __m256i tx = _mm256_and_si256(fx, mask), ty = _mm256_and_si256(fy, mask);
+    const __m256i ux = _mm256_sub_epi32(whole, tx), uy = _mm256_sub_epi32(whole, ty);
+    // Weights below 1 << 15 in the low halves; their partners in the high halves.
+    const __m256i wt = _mm256_permutevar8x32_epi32(
+        _mm256_or_si256(_mm256_mullo_epi16(ux, uy), _mm256_slli_epi32(_mm256_mullo_epi16(tx, uy), 16)), lanes);
+    const __m256i wb = _mm256_permutevar8x32_epi32(
+        _mm256_or_si256(_mm256_mullo_epi16(ux, ty), _mm256_slli_epi32(_mm256_mullo_epi16(tx, ty), 16)), lanes);
+    __m256i pixels = channel_avx2(p00, p10, p01, p11, wt, wb, 0);
+    for (int shift = 8; shift < 32; shift += 8)
+        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(channel_avx2(p00, p10, p01, p11, wt, wb, shift), shift));
+    pixels = _mm256_permutevar8x32_epi32(pixels, lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+    return true;
+}
+
+FG_AVX2 void sample_row_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                             int n, Uint32* out)
+{
     int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        Uint32 p[8];
-        int w[8];
-        for (int k = 0; k < 2; ++k, u += du, v += dv) {
-            const int fx = int(u >> position_shift), fy = int(v >> position_shift);
-            neighbours(s, fx >> weight_bits, fy >> weight_bits, p + 4 * k);
-            const int tx = fx & int(one - 1), ty = fy & int(one - 1), o = int(one);
-            w[4 * k] = (((tx * (o - ty)) << 16) | ((o - tx) * (o - ty)));
-            w[4 * k + 1] = (((tx * ty) << 16) | ((o - tx) * ty));
-        }
-        // Lane k holds sample k: top pair and bottom pair interleaved per channel.
-        const __m256i top = _mm256_setr_epi32(int(p[0]), int(p[1]), 0, 0, int(p[4]), int(p[5]), 0, 0);
-        const __m256i bottom = _mm256_setr_epi32(int(p[2]), int(p[3]), 0, 0, int(p[6]), int(p[7]), 0, 0);
-        const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 1, 5, 2,
-                                               6, 3, 7, -1, -1, -1, -1, -1, -1, -1, -1);
-        const __m256i t = _mm256_unpacklo_epi8(_mm256_shuffle_epi8(top, order), zero);
-        const __m256i b = _mm256_unpacklo_epi8(_mm256_shuffle_epi8(bottom, order), zero);
-        const __m256i wt = _mm256_setr_epi32(w[0], w[0], w[0], w[0], w[4], w[4], w[4], w[4]);
-        const __m256i wb = _mm256_setr_epi32(w[1], w[1], w[1], w[1], w[5], w[5], w[5], w[5]);
-        const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(t, wt), _mm256_madd_epi16(b, wb));
-        const __m256i channels = _mm256_srli_epi32(_mm256_add_epi32(sum, round), 14);
-        const __m256i words = _mm256_packs_epi32(channels, channels);
-        const __m256i bytes = _mm256_packus_epi16(words, words);
-        out[i] = Uint32(_mm256_extract_epi32(bytes, 0));
-        out[i + 1] = Uint32(_mm256_extract_epi32(bytes, 4));
-    }
+    for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv)
+        if (!eight_samples_avx2(s, u, v, du, dv, out + i))
+            sample_row_portable(s, u, v, du, dv, 8, out + i); // at the edges
     if (i < n)
-        sample_row_sse2(s, u, v, du, dv, n - i, out + i);
+        sample_row_portable(s, u, v, du, dv, n - i, out + i);
 }
 
 FG_AVX2 inline __m256i div255_avx2(__m256i x)
