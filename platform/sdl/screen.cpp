@@ -66,6 +66,8 @@ void Screen::open_window(int display_width, int display_height)
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
+    // The window's own framebuffer (X11 shared memory), not one kept in a texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(m_window))
         throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
     make_frame(display_width, display_height);
