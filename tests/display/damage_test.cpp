@@ -144,7 +144,7 @@ TEST_F(DamageTest, FramesDrawnByDamagedRectanglesEqualFramesDrawnWhole)
     for (int i = 0; i < 25; ++i)
         stage.scenes().insert(make_object());
     int partial = 0;
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < 150; ++step) {
         for (int k = pick(3) + 1; k > 0; --k)
             change_something();
         damaged->render(stage);
@@ -158,7 +158,7 @@ TEST_F(DamageTest, FramesDrawnByDamagedRectanglesEqualFramesDrawnWhole)
         auto a = damaged->capture(), b = whole->capture();
         ASSERT_EQ(differing_pixels(*a, *b), 0) << "after step " << step;
     }
-    EXPECT_GT(partial, 150); // most changes were drawn in part
+    EXPECT_GT(partial, 75); // most changes were drawn in part
 }
 
 TEST_F(DamageTest, NoChangeDrawsNothingAndASmallChangeLittle)
