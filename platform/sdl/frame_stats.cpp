@@ -11,6 +11,9 @@ namespace fg {
 
 namespace {
 
+// Set as the program loads, before main: the start that the first frame is timed from.
+const std::chrono::steady_clock::time_point program_start = std::chrono::steady_clock::now();
+
 double percentile(std::vector<double> samples, double p)
 {
     if (samples.empty())
@@ -41,6 +44,14 @@ double thread_cpu_ms()
 
 FrameStats::FrameStats() : m_start(std::chrono::steady_clock::now()), m_cpu_at_start(process_cpu()) {}
 
+void FrameStats::count(bool drawn)
+{
+    ++(drawn ? m_drawn : m_skipped);
+    if (drawn && m_first_frame_ms < 0)
+        m_first_frame_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - program_start).count();
+}
+
 void FrameStats::step(double wall_ms, double cpu_ms)
 {
     m_wall_ms.push_back(wall_ms);
@@ -55,10 +66,10 @@ std::string FrameStats::report() const
     const double cpu = user + system;
     char text[512];
     std::snprintf(text, sizeof text,
-                  "stats: frames drawn %lld, frames skipped %lld\n"
+                  "stats: frames drawn %lld, frames skipped %lld; the first drawn %.0f ms after the start\n"
                   "stats: frame time median %.2f ms, p99 %.2f ms; game thread CPU per frame median %.2f ms, p99 %.2f ms\n"
                   "stats: CPU time %.2f s (user %.2f s, system %.2f s, all threads) over %.2f s: %.1f %% of a core\n",
-                  m_drawn, m_skipped, percentile(m_wall_ms, 0.5), percentile(m_wall_ms, 0.99),
+                  m_drawn, m_skipped, m_first_frame_ms, percentile(m_wall_ms, 0.5), percentile(m_wall_ms, 0.99),
                   percentile(m_cpu_ms, 0.5), percentile(m_cpu_ms, 0.99), cpu, user, system, run, run > 0 ? 100 * cpu / run : 0.0);
     return text;
 }

@@ -1,5 +1,5 @@
 // What the frames of a run cost: how many were drawn and how many skipped because nothing
-// changed, the time of each frame step and the game thread's processor time in it, and the
+// changed, when the first was drawn, the time of each frame step and the game thread's processor time in it, and the
 // process's processor time (all threads) since the display opened, printed by --stats at exit.
 #pragma once
 #include <chrono>
@@ -12,7 +12,7 @@ namespace fg {
 class FrameStats {
 public:
     FrameStats();
-    void count(bool drawn) { ++(drawn ? m_drawn : m_skipped); }
+    void count(bool drawn);
     // One step of the loop: events, game time, drawing and presenting (not the sleep after).
     void step(double wall_ms, double thread_cpu_ms);
     long long drawn() const { return m_drawn; }
@@ -22,6 +22,7 @@ public:
 private:
     long long m_drawn = 0;
     long long m_skipped = 0;
+    double m_first_frame_ms = -1;
     std::vector<double> m_wall_ms, m_cpu_ms;
     std::chrono::steady_clock::time_point m_start;
     std::pair<double, double> m_cpu_at_start; // user and system seconds

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace fg {
@@ -34,6 +35,21 @@ bool software_renderer(SDL_Renderer* renderer)
     return false;
 }
 
+// On Linux a graphics card shows as a render node (or NVIDIA's own device); without one the
+// renderer could only be software, and trying it first would cost the start its time.
+bool graphics_device_present()
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 Screen::Screen(bool headless, int display_width, int display_height, ContentArea area, std::string resource_dir,
@@ -56,7 +72,8 @@ void Screen::open_window(int display_width, int display_height)
                                 display_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (graphics_device_present())
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (m_renderer && !software_renderer(m_renderer)) {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         m_window_painter = std::make_unique<SdlPainter>(m_renderer, *m_images, *m_fonts);
