@@ -15,6 +15,14 @@ namespace {
 
 using nlohmann::json;
 
+double damaged_pixels(fg::Screen& screen)
+{
+    double pixels = 0;
+    for (const SDL_Rect& r : screen.damage())
+        pixels += double(r.w) * r.h;
+    return pixels;
+}
+
 void BM_WheelZoomedOutWithCoins(benchmark::State& state)
 {
     fg::Engine engine(fg::bench::headless_options("fg-bench-machine"));
@@ -33,10 +41,15 @@ void BM_WheelZoomedOutWithCoins(benchmark::State& state)
     auto* machine = static_cast<fg::LuckySlots*>(engine.scenes().scene("luckyslots"));
     machine->celebration().startcelebration(fg::BannerKind::super_win);
     engine.loop().advance(600); // the first bursts are in the air
+    double rectangles = 0, pixels = 0;
     for (auto _ : state) {
         engine.loop().advance(17);
         engine.screen().render(engine.stage());
+        rectangles += double(engine.screen().damage().size());
+        pixels += damaged_pixels(engine.screen());
     }
+    state.counters["damage_rects"] = benchmark::Counter(rectangles, benchmark::Counter::kAvgIterations);
+    state.counters["damaged_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WheelZoomedOutWithCoins)->Unit(benchmark::kMillisecond)->Iterations(120);
 
@@ -57,14 +70,6 @@ struct IdleMachine {
         engine.screen().render(engine.stage());
     }
 };
-
-double damaged_pixels(fg::Screen& screen)
-{
-    double pixels = 0;
-    for (const SDL_Rect& r : screen.damage())
-        pixels += double(r.w) * r.h;
-    return pixels;
-}
 
 void BM_IdleMachineNothingChanged(benchmark::State& state)
 {
