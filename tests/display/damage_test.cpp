@@ -24,8 +24,8 @@ struct DamageTest : ::testing::Test {
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_Init(SDL_INIT_VIDEO);
-        damaged = std::make_unique<Screen>(true, 1136, 640, content_area_for(1136, 640), FG_SOURCE_DIR, log);
-        whole = std::make_unique<Screen>(true, 1136, 640, content_area_for(1136, 640), FG_SOURCE_DIR, log);
+        damaged = std::make_unique<Screen>(true, 568, 320, content_area_for(568, 320), FG_SOURCE_DIR, log);
+        whole = std::make_unique<Screen>(true, 568, 320, content_area_for(568, 320), FG_SOURCE_DIR, log);
     }
     double uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
@@ -150,7 +150,7 @@ TEST_F(DamageTest, FramesDrawnByDamagedRectanglesEqualFramesDrawnWhole)
         damaged->render(stage);
         whole->invalidate();
         whole->render(stage);
-        const long long area = 1136ll * 640;
+        const long long area = 568ll * 320;
         long long damaged_area = 0;
         for (const SDL_Rect& r : damaged->damage())
             damaged_area += static_cast<long long>(r.w) * r.h;
