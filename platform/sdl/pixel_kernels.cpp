@@ -156,6 +156,13 @@ FG_AVX2 inline __m256i channel_avx2(__m256i p00, __m256i p10, __m256i p01, __m25
     return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
 }
 
+// Four neighbour pairs, each two pixels side by side from `row` + k[i].
+FG_AVX2 inline __m256i pairs_avx2(const Uint32* row, const int* k)
+{
+    auto pair = [row](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)); };
+    return _mm256_set_m128i(_mm_unpacklo_epi64(pair(k[2]), pair(k[3])), _mm_unpacklo_epi64(pair(k[0]), pair(k[1])));
+}
+
 // Eight samples at once where all their neighbours lie inside the source; false otherwise.
 FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
                                        std::int64_t dv, Uint32* out)
@@ -177,16 +184,17 @@ FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, st
     if (!_mm256_testz_si256(outside, outside))
         return false;
     const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(s.stride)), x0);
-    // Each neighbour pair side by side in memory comes in one 64-bit fetch; the pairs arrive
-    // in the lane order 0 1 4 5 2 3 6 7, and the weights are put in that order too.
-    const long long* base = reinterpret_cast<const long long*>(s.pixels);
-    const long long* below = reinterpret_cast<const long long*>(s.pixels + s.stride);
-    const __m128i first = _mm256_castsi256_si128(index), second = _mm256_extracti128_si256(index, 1);
+    // Each neighbour pair side by side in memory comes in one 64-bit load (plain loads beat
+    // gathers on many processors); the pairs arrive in the lane order 0 1 4 5 2 3 6 7, and
+    // the weights are put in that order too.
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const Uint32* top = s.pixels;
+    const Uint32* bottom = s.pixels + s.stride;
     const int order = _MM_SHUFFLE(3, 1, 2, 0);
-    const __m256i t0 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(base, first, 4), order);
-    const __m256i t1 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(base, second, 4), order);
-    const __m256i b0 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(below, first, 4), order);
-    const __m256i b1 = _mm256_shuffle_epi32(_mm256_i32gather_epi64(below, second, 4), order);
+    const __m256i t0 = _mm256_shuffle_epi32(pairs_avx2(top, at), order), t1 = _mm256_shuffle_epi32(pairs_avx2(top, at + 4), order);
+    const __m256i b0 = _mm256_shuffle_epi32(pairs_avx2(bottom, at), order),
+                  b1 = _mm256_shuffle_epi32(pairs_avx2(bottom, at + 4), order);
     const __m256i p00 = _mm256_unpacklo_epi64(t0, t1), p10 = _mm256_unpackhi_epi64(t0, t1);
     const __m256i p01 = _mm256_unpacklo_epi64(b0, b1), p11 = _mm256_unpackhi_epi64(b0, b1);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
