@@ -245,9 +245,18 @@ FG_AVX2 void blend_row_avx2(const Uint32* src, Uint32* dst, int n, Uint32 opacit
     const short mb = short(div255(b * opacity)), mg = short(div255(g * opacity)), mr = short(div255(r * opacity)),
                 ma = short(opacity);
     const __m256i m = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
+    const bool plain = opacity == 255 && r == 255 && g == 255 && b == 255;
+    const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        // Transparent pixels leave the target as it is; opaque ones drawn plainly replace it.
+        if (_mm256_testz_si256(s, s))
+            continue;
+        if (plain && _mm256_testc_si256(s, alphas)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         const __m256i low = blend_words_avx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m);
         const __m256i high = blend_words_avx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m);

@@ -43,11 +43,19 @@ TEST(PixelKernels, EveryFormDrawsAsThePortableOne)
             form.sample_row(source, u, v, du, dv, n, got.data());
             ASSERT_EQ(got, expected) << form.name << " sampling, trial " << trial;
 
-            const auto src = random_premultiplied(random, std::size_t(n));
+            auto src = random_premultiplied(random, std::size_t(n));
+            // Runs of transparent and of opaque pixels, drawn plainly or tinted.
+            for (std::size_t i = 0; i < src.size(); ++i)
+                if (trial % 3 == 0 && i < 16)
+                    src[i] = 0;
+                else if (trial % 3 == 1)
+                    src[i] |= 0xFF000000u;
+            const bool plain = trial % 2 == 0;
             auto blended = random_premultiplied(random, std::size_t(n));
             auto reference = blended;
-            const Uint32 opacity = random() % 4 == 0 ? 255 : random() % 256;
-            const Uint32 r = random() % 256, g = random() % 2 ? 255 : random() % 256, b = random() % 256;
+            const Uint32 opacity = plain || random() % 4 == 0 ? 255 : random() % 256;
+            const Uint32 r = plain ? 255 : random() % 256, g = plain || random() % 2 ? 255 : random() % 256,
+                         b = plain ? 255 : random() % 256;
             portable.blend_row(src.data(), reference.data(), n, opacity, r, g, b);
             form.blend_row(src.data(), blended.data(), n, opacity, r, g, b);
             ASSERT_EQ(blended, reference) << form.name << " blending, trial " << trial;
