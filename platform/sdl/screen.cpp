@@ -72,9 +72,11 @@ void Screen::open_window(int display_width, int display_height)
                                 display_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    if (graphics_device_present())
+    // SDL_RENDER_DRIVER names the renderer to use whatever it is (tests of the renderer's path).
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (chosen || graphics_device_present())
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (m_renderer && !software_renderer(m_renderer)) {
+    if (m_renderer && (chosen || !software_renderer(m_renderer))) {
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         m_window_painter = std::make_unique<SdlPainter>(m_renderer, *m_images, *m_fonts);
         return;
