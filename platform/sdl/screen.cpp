@@ -182,6 +182,7 @@ void Screen::paint_with_renderer(Stage& stage)
 {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
+    m_window_painter->begin_frame();
     m_window_painter->paint_within(nullptr);
     stage.root().draw(*m_window_painter, Affine{}, 1.0);
 }
