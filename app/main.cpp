@@ -44,16 +44,18 @@ int main(int argc, char** argv)
         fg::Engine engine(launch.engine);
         fg::GameApp app(engine);
         app.launch();
+        int code = 0;
         if (launch.driver) {
             fg::Driver driver(engine, app);
             driver.run(std::cin, std::cout);
-            return 0;
-        }
-        if (launch.engine.headless) {
+        } else if (launch.engine.headless) {
             engine.loop().advance(1000);
-            return 0;
+        } else {
+            code = fg::run_window(engine);
         }
-        return fg::run_window(engine);
+        if (launch.stats)
+            std::cerr << engine.screen().stats().report();
+        return code;
     } catch (const std::exception& e) {
         std::cerr << "fennigold: " << e.what() << '\n';
         return 1;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 const char* usage()
 {
     return "usage: fennigold [--headless] [--driver] [--data-dir DIR] [--now EPOCH] [--seed N]\n"
-           "                 [--platform NAME] [--size WxH] [--settings FILE]\n"
+           "                 [--platform NAME] [--size WxH] [--settings FILE] [--stats]\n"
            "       fennigold --help | --version\n"
            "\n"
            "  --headless         no window: draw offscreen, silent audio, virtual time\n"
@@ -34,6 +34,7 @@ const char* usage()
            "  --platform NAME    the platform name the game sees\n"
            "  --size WxH         the display in pixels, landscape (default 1136x640)\n"
            "  --settings FILE    build settings as JSON (default: the shipped settings)\n"
+           "  --stats            at exit, print the frame figures to stderr\n"
            "  --help             print this and end\n"
            "  --version          print the version and end\n";
 }
@@ -148,6 +149,8 @@ LaunchOptions parse_options(const std::vector<std::string>& args, const std::str
             parse_size(value(), e);
         else if (a == "--settings")
             settings_file = value();
+        else if (a == "--stats")
+            launch.stats = true;
         else
             throw std::invalid_argument("unknown option " + a);
     }

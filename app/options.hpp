@@ -10,6 +10,7 @@ namespace fg {
 struct LaunchOptions {
     EngineOptions engine;
     bool driver = false;
+    bool stats = false; // print the frame figures at exit
     // --help or --version: print and end, nothing else is read.
     bool help = false;
     bool version = false;

@@ -1,6 +1,8 @@
-// The machine's busiest frame, headless at 1136 × 640: the wheel spinning zoomed out with a
-// celebration's coins in flight, one frame of game time and its drawing per iteration;
-// beside the floor of clearing and copying a frame of that size.
+// The machine's frames, headless at 1136 × 640, each beside the floor of clearing and copying
+// a frame of that size: the busiest (the wheel spinning zoomed out with a celebration's coins
+// in flight, one frame of game time and its drawing per iteration), the idle machine with
+// nothing changed (the frame is recorded, found unchanged and not drawn), and the idle
+// machine where only the jackpot's digits moved on by a cent.
 #include "app/game_app.hpp"
 #include "bench/bench_support.hpp"
 #include "machine/luckyslots.hpp"
@@ -12,6 +14,14 @@
 namespace {
 
 using nlohmann::json;
+
+double damaged_pixels(fg::Screen& screen)
+{
+    double pixels = 0;
+    for (const SDL_Rect& r : screen.damage())
+        pixels += double(r.w) * r.h;
+    return pixels;
+}
 
 void BM_WheelZoomedOutWithCoins(benchmark::State& state)
 {
@@ -31,12 +41,60 @@ void BM_WheelZoomedOutWithCoins(benchmark::State& state)
     auto* machine = static_cast<fg::LuckySlots*>(engine.scenes().scene("luckyslots"));
     machine->celebration().startcelebration(fg::BannerKind::super_win, 250000);
     engine.loop().advance(600); // the first bursts are in the air
+    double rectangles = 0, pixels = 0;
     for (auto _ : state) {
         engine.loop().advance(17);
         engine.screen().render(engine.stage());
+        rectangles += double(engine.screen().damage().size());
+        pixels += damaged_pixels(engine.screen());
     }
+    state.counters["damage_rects"] = benchmark::Counter(rectangles, benchmark::Counter::kAvgIterations);
+    state.counters["damaged_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WheelZoomedOutWithCoins)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The machine after the glide down to the reels, waiting for a spin; `dy` drags it so far
+// down that the jackpot's display above the reels shows.
+struct IdleMachine {
+    fg::Engine engine{fg::bench::headless_options("fg-bench-machine-idle")};
+    fg::GameApp app{engine};
+    explicit IdleMachine(double dy = 0)
+    {
+        app.launch();
+        fg::Driver driver(engine, app);
+        driver.execute({{"cmd", "tap"}, {"id", "play"}});
+        engine.loop().advance(3200);
+        if (dy != 0)
+            driver.execute({{"cmd", "drag"}, {"id", "machine"}, {"dy", dy}});
+        engine.loop().advance(500);
+        engine.screen().render(engine.stage());
+    }
+};
+
+void BM_IdleMachineNothingChanged(benchmark::State& state)
+{
+    IdleMachine idle;
+    long long drawn = 0;
+    for (auto _ : state)
+        drawn += idle.engine.screen().render(idle.engine.stage());
+    state.counters["drawn"] = double(drawn);
+}
+BENCHMARK(BM_IdleMachineNothingChanged)->Unit(benchmark::kMillisecond);
+
+void BM_IdleMachineJackpotDigitsOnly(benchmark::State& state)
+{
+    IdleMachine idle(400);
+    double pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        idle.engine.loop().advance(100); // one tick of the jackpot
+        state.ResumeTiming();
+        idle.engine.screen().render(idle.engine.stage());
+        pixels += damaged_pixels(idle.engine.screen());
+    }
+    state.counters["damaged_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleMachineJackpotDigitsOnly)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(fg::bench::floor_clear_and_copy_frame)->Name("BM_FloorClearAndCopyFrame")->Unit(benchmark::kMillisecond);
 

@@ -66,6 +66,8 @@ public:
     SceneManager& scenes() { return m_scenes; }
     Alerts& alerts() { return m_alerts; }
     Audio& audio() { return m_audio; }
+    // The sound card opens once the window shows its first frame; headless never opens one.
+    void open_audio_device() { m_audio.open_device(); }
     KeyFile& key_file() { return m_key_file; }
     Services& services() { return m_services; }
 

@@ -1,5 +1,7 @@
 #include "platform/audio/mixer_audio.hpp"
 
+#include "platform/audio/sound_length.hpp"
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -21,44 +23,48 @@ const char* play_mode_name(PlayMode mode)
 
 namespace {
 
+constexpr std::size_t pending_limit = 16; // sounds kept for the device's opening
+
 // Several engines in one process (tests) share the one audio subsystem; SDL_mixer counts
 // its openings, so each engine opens and closes once.
-bool open_device(const char* driver)
+bool open_card()
 {
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (driver)
-            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
-    }
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    Mix_Init(MIX_INIT_MP3);
     return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
 }
 
 } // namespace
 
 MixerAudio::MixerAudio(std::string resource_dir, OutwardLog& log, bool silent)
-    : m_resource_dir(std::move(resource_dir)), m_log(log)
+    : m_resource_dir(std::move(resource_dir)), m_log(log), m_silent(silent)
 {
-    Mix_Init(MIX_INIT_MP3);
-    m_audible = !silent && open_device(nullptr);
-    if (!m_audible && SDL_WasInit(SDL_INIT_AUDIO) && !silent)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO); // no real device: start again on the dummy driver
-    m_open = m_audible || open_device("dummy");
-    if (!m_open) {
-        m_log.console("audio: no device, sounds are silent");
-        return;
-    }
-    Uint16 format = 0;
-    Mix_QuerySpec(&m_frequency, &format, &m_channels);
-    m_bytes_per_sample = SDL_AUDIO_BITSIZE(format) / 8;
-    Mix_AllocateChannels(32);
 }
 
 MixerAudio::~MixerAudio()
 {
     m_chunks.clear();
-    if (m_open)
+    if (m_audible)
         Mix_CloseAudio();
+}
+
+void MixerAudio::open_device()
+{
+    if (m_silent || m_tried)
+        return;
+    m_tried = true;
+    m_audible = open_card();
+    if (!m_audible) {
+        m_log.console("audio: no device, sounds are silent");
+        m_pending.clear();
+        return;
+    }
+    Mix_AllocateChannels(32);
+    const auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (const Pending& p : pending)
+        start(p.file, p.mode, p.cut_ms);
 }
 
 Mix_Chunk* MixerAudio::chunk(const std::string& file)
@@ -66,11 +72,9 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file)
     auto it = m_chunks.find(file);
     if (it != m_chunks.end())
         return it->second.get();
-    Mix_Chunk* loaded = nullptr;
     const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
-    if (m_open)
-        loaded = Mix_LoadWAV(full.c_str());
-    if (!loaded && m_open)
+    Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
+    if (!loaded)
         m_log.console("missing sound: " + file);
     m_chunks[file].reset(loaded);
     return loaded;
@@ -78,11 +82,14 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file)
 
 int MixerAudio::length_ms(const std::string& file)
 {
-    Mix_Chunk* c = chunk(file);
-    if (!c)
-        return 0;
-    const double frames = double(c->alen) / (m_channels * m_bytes_per_sample);
-    return static_cast<int>(frames * 1000.0 / m_frequency);
+    auto it = m_lengths.find(file);
+    if (it == m_lengths.end()) {
+        const int ms = sound_length_ms((std::filesystem::path(m_resource_dir) / file).string());
+        if (ms == 0)
+            m_log.console("missing sound: " + file);
+        it = m_lengths.emplace(file, ms).first;
+    }
+    return it->second;
 }
 
 void MixerAudio::play(const std::string& file, PlayMode mode, int cut_ms)
@@ -91,8 +98,16 @@ void MixerAudio::play(const std::string& file, PlayMode mode, int cut_ms)
     if (mode == PlayMode::cut)
         fields["ms"] = cut_ms;
     m_log.record("sound", fields);
+    if (m_audible)
+        start(file, mode, cut_ms);
+    else if (!m_silent && !m_tried && m_pending.size() < pending_limit)
+        m_pending.push_back({file, mode, cut_ms});
+}
+
+void MixerAudio::start(const std::string& file, PlayMode mode, int cut_ms)
+{
     Mix_Chunk* c = chunk(file);
-    if (!c || !m_audible)
+    if (!c)
         return;
     const int loops = mode == PlayMode::loop ? -1 : 0;
     Mix_PlayChannelTimed(-1, c, loops, mode == PlayMode::cut ? cut_ms : -1);
@@ -100,6 +115,7 @@ void MixerAudio::play(const std::string& file, PlayMode mode, int cut_ms)
 
 void MixerAudio::stop_all()
 {
+    m_pending.clear();
     if (m_audible)
         Mix_HaltChannel(-1);
 }

@@ -1,5 +1,5 @@
-// Audio on SDL_mixer. When no device opens, the dummy driver decodes the sounds so their
-// lengths are still known, and nothing is heard.
+// Audio on SDL_mixer. Sound lengths come from the files, so they are known with no device
+// at all; when no device opens, nothing is heard.
 #pragma once
 #include "platform/audio/audio.hpp"
 #include "platform/core/outward_log.hpp"
@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fg {
 
@@ -20,6 +21,9 @@ public:
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    // Opens the sound card, off the way to the first frame; sounds asked for before then
+    // start now. Without a card the game stays silent. Headless runs never open one.
+    void open_device();
     int length_ms(const std::string& file) override;
     void play(const std::string& file, PlayMode mode, int cut_ms) override;
     void stop_all() override;
@@ -33,11 +37,18 @@ private:
 
     std::string m_resource_dir;
     OutwardLog& m_log;
-    bool m_open = false;
+    void start(const std::string& file, PlayMode mode, int cut_ms);
+
+    bool m_silent;
+    bool m_tried = false;
     bool m_audible = false;
-    int m_frequency = 44100;
-    int m_channels = 2;
-    int m_bytes_per_sample = 2;
+    struct Pending {
+        std::string file;
+        PlayMode mode;
+        int cut_ms;
+    };
+    std::vector<Pending> m_pending;
+    std::map<std::string, int> m_lengths;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> m_chunks;
 };
 

@@ -1,6 +1,9 @@
 // Decoded pictures in memory (ARGB8888, straight alpha): what the image, font and shape
-// libraries make, and what both painters draw.
+// libraries make, and what both painters draw. The painter in memory draws them
+// premultiplied, converted once on first use.
 #pragma once
+#include "platform/sdl/pixel_kernels.hpp"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -27,14 +30,6 @@ inline std::uint64_t next_picture_serial()
 // A picture and the scale of its pixels relative to 1x picture pixels (0: stretch it
 // over any box, whatever the source rectangle). The serial tells pictures apart even
 // when memory is reused, so painters can cache what they derive from one.
-struct Picture {
-    SurfacePtr surface;
-    double pixel_scale = 1;
-    std::uint64_t serial = next_picture_serial();
-    int width() const { return surface ? surface->w : 0; }
-    int height() const { return surface ? surface->h : 0; }
-};
-
 // A new ARGB8888 surface, cleared to transparent.
 inline SurfacePtr make_surface(int width, int height)
 {
@@ -43,5 +38,29 @@ inline SurfacePtr make_surface(int width, int height)
         SDL_FillRect(s.get(), nullptr, 0);
     return s;
 }
+
+struct Picture {
+    SurfacePtr surface;
+    double pixel_scale = 1;
+    std::uint64_t serial = next_picture_serial();
+    int width() const { return surface ? surface->w : 0; }
+    int height() const { return surface ? surface->h : 0; }
+    // The pixels premultiplied by their alpha (null without a surface).
+    const SDL_Surface* premultiplied() const
+    {
+        if (!m_premultiplied && surface) {
+            m_premultiplied = make_surface(surface->w, surface->h);
+            if (m_premultiplied)
+                for (int y = 0; y < surface->h; ++y)
+                    premultiply(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch),
+                                reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_premultiplied->pixels) + y * m_premultiplied->pitch),
+                                std::size_t(surface->w));
+        }
+        return m_premultiplied.get();
+    }
+
+private:
+    mutable SurfacePtr m_premultiplied;
+};
 
 } // namespace fg

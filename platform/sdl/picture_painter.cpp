@@ -16,7 +16,7 @@ void PicturePainter::image(const std::string& path, const std::optional<Rect>& s
         src = {int(std::lround(source->x * s)), int(std::lround(source->y * s)), int(std::lround(source->width * s)),
                int(std::lround(source->height * s))};
     }
-    draw_picture(picture, cut ? &src : nullptr, width, height, m_view * world, alpha, {});
+    submit(picture, cut ? &src : nullptr, width, height, m_view * world, alpha, {});
 }
 
 void PicturePainter::rectangle(double width, double height, double corner_radius, const Fill& fill_with,
@@ -25,7 +25,8 @@ void PicturePainter::rectangle(double width, double height, double corner_radius
 {
     const Affine m = m_view * world;
     if (m.axis_aligned() && corner_radius <= 0 && !stroke && !fill_with.bottom) {
-        fill(SDL_FRect{float(m.tx), float(m.ty), float(m.a * width), float(m.d * height)}, fill_with.top, alpha);
+        submit_fill(SDL_FRect{float(m.tx), float(m.ty), float(m.a * width), float(m.d * height)}, fill_with.top,
+                    alpha);
         return;
     }
     // Drawn at the size it shows, so the edges stay crisp at any zoom.
@@ -33,7 +34,7 @@ void PicturePainter::rectangle(double width, double height, double corner_radius
     const int pw = std::max(1, int(std::lround(width * sx))), ph = std::max(1, int(std::lround(height * sy)));
     const double s = std::min(sx, sy);
     const Picture& picture = m_shapes.rectangle(pw, ph, corner_radius * s, fill_with, stroke, stroke_width * s);
-    draw_picture(picture, nullptr, width, height, m, alpha, {});
+    submit(picture, nullptr, width, height, m, alpha, {});
 }
 
 void PicturePainter::polyline(const std::vector<Point>& points, double width, const Color& color,
@@ -48,8 +49,7 @@ void PicturePainter::polyline(const std::vector<Point>& points, double width, co
         pixels.push_back(m.apply(p));
     Point origin;
     const Picture& picture = m_shapes.polyline(pixels, width * std::min(m.x_scale(), m.y_scale()), {1, 1, 1, 1}, origin);
-    draw_picture(picture, nullptr, picture.width(), picture.height(), Affine{1, 0, 0, 1, origin.x, origin.y}, alpha,
-                 color);
+    submit(picture, nullptr, picture.width(), picture.height(), Affine{1, 0, 0, 1, origin.x, origin.y}, alpha, color);
 }
 
 void PicturePainter::text(const std::string& text, const FontSpec& font, const Fill& fill_with, const Affine& world,
@@ -60,7 +60,7 @@ void PicturePainter::text(const std::string& text, const FontSpec& font, const F
     if (!picture)
         return;
     const double s = picture->pixel_scale;
-    draw_picture(*picture, nullptr, picture->width() / s, picture->height() / s, m, alpha, {});
+    submit(*picture, nullptr, picture->width() / s, picture->height() / s, m, alpha, {});
 }
 
 void PicturePainter::push_clip(const Rect& local, const Affine& world)
@@ -76,14 +76,81 @@ void PicturePainter::push_clip(const Rect& local, const Affine& world)
         clip = both;
     }
     m_clips.push_back(clip);
-    clip_changed(&m_clips.back());
 }
 
 void PicturePainter::pop_clip()
 {
     if (!m_clips.empty())
         m_clips.pop_back();
-    clip_changed(m_clips.empty() ? nullptr : &m_clips.back());
+}
+
+void PicturePainter::record_into(std::vector<PaintOp>& into)
+{
+    m_record = &into;
+    m_damage = nullptr;
+    m_clips.clear();
+}
+
+void PicturePainter::paint_within(const std::vector<SDL_Rect>* damage)
+{
+    m_record = nullptr;
+    m_damage = damage;
+    m_clips.clear();
+    m_applied.reset();
+}
+
+void PicturePainter::apply_clip(const SDL_Rect& clip)
+{
+    if (m_applied && SDL_RectEquals(&*m_applied, &clip))
+        return;
+    m_applied = clip;
+    clip_changed(SDL_RectEquals(&clip, &unclipped) ? nullptr : &clip);
+}
+
+template <class Draw> void PicturePainter::paint(const SDL_Rect& bounds, Draw draw)
+{
+    const SDL_Rect& clip = current_clip();
+    if (!m_damage) {
+        apply_clip(clip);
+        draw();
+        return;
+    }
+    SDL_Rect reach;
+    if (!SDL_IntersectRect(&bounds, &clip, &reach))
+        return;
+    for (const SDL_Rect& rect : *m_damage) {
+        SDL_Rect inside, both;
+        if (!SDL_IntersectRect(&reach, &rect, &inside))
+            continue;
+        SDL_IntersectRect(&clip, &rect, &both);
+        apply_clip(both);
+        draw();
+    }
+}
+
+void PicturePainter::submit(const Picture& picture, const SDL_Rect* source, double width, double height,
+                            const Affine& m, double alpha, Color tint)
+{
+    const SDL_Rect bounds = covered_pixels(width, height, m);
+    if (m_record) {
+        PaintOp op{picture.serial, source ? *source : SDL_Rect{}, width, height, m, {}, tint, alpha, current_clip(), {}};
+        if (SDL_IntersectRect(&bounds, &op.clip, &op.bounds))
+            m_record->push_back(op);
+        return;
+    }
+    paint(bounds, [&] { draw_picture(picture, source, width, height, m, alpha, tint); });
+}
+
+void PicturePainter::submit_fill(const SDL_FRect& box, Color color, double alpha)
+{
+    const SDL_Rect bounds = covered_pixels(box.w, box.h, Affine{1, 0, 0, 1, box.x, box.y});
+    if (m_record) {
+        PaintOp op{0, {}, 0, 0, {}, box, color, alpha, current_clip(), {}};
+        if (SDL_IntersectRect(&bounds, &op.clip, &op.bounds))
+            m_record->push_back(op);
+        return;
+    }
+    paint(bounds, [&] { fill(box, color, alpha); });
 }
 
 } // namespace fg

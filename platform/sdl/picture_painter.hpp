@@ -1,10 +1,13 @@
 // The part of painting both renderers share: every draw call of the display tree becomes a
 // picture (decoded image, rendered text or shape) drawn under a pixel transform, or a
-// plain rectangle fill; clipping is kept as a stack of pixel rectangles.
+// plain rectangle fill; clipping is kept as a stack of pixel rectangles. A pass over the
+// tree either records these steps (to find what changed) or paints them, everywhere or
+// only inside the damaged rectangles.
 #pragma once
 #include "platform/display/painter.hpp"
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/image_library.hpp"
+#include "platform/sdl/paint_op.hpp"
 #include "platform/sdl/shape_cache.hpp"
 
 #include <vector>
@@ -16,6 +19,10 @@ public:
     PicturePainter(ImageLibrary& images, FontLibrary& fonts) : m_images(images), m_fonts(fonts) {}
     // Content units to display pixels.
     void set_view(const Affine& view) { m_view = view; }
+    // The next pass records its steps into `into` and paints nothing.
+    void record_into(std::vector<PaintOp>& into);
+    // The next pass paints, only inside `damage` (all of it when null).
+    void paint_within(const std::vector<SDL_Rect>* damage);
 
     void image(const std::string& path, const std::optional<Rect>& source, double width, double height,
                const Affine& world, double alpha) final;
@@ -37,11 +44,22 @@ protected:
     virtual void clip_changed(const SDL_Rect* clip) = 0;
 
 private:
+    void submit(const Picture& picture, const SDL_Rect* source, double width, double height, const Affine& m,
+                double alpha, Color tint);
+    void submit_fill(const SDL_FRect& box, Color color, double alpha);
+    // Paints one step, once for each damaged rectangle it reaches.
+    template <class Draw> void paint(const SDL_Rect& bounds, Draw draw);
+    const SDL_Rect& current_clip() const { return m_clips.empty() ? unclipped : m_clips.back(); }
+    void apply_clip(const SDL_Rect& clip);
+
     ImageLibrary& m_images;
     FontLibrary& m_fonts;
     ShapeCache m_shapes;
     Affine m_view;
     std::vector<SDL_Rect> m_clips;
+    std::vector<PaintOp>* m_record = nullptr;
+    const std::vector<SDL_Rect>* m_damage = nullptr;
+    std::optional<SDL_Rect> m_applied; // the clip last handed to clip_changed (unclipped: none)
 };
 
 } // namespace fg

@@ -1,6 +1,6 @@
-// The two pixel operations of software drawing: resampling a picture under an affine
-// transform (bilinear, premultiplied so edges stay clean) and blending one surface over
-// another with an opacity and a tint.
+// The pixel operations of software drawing, on premultiplied pictures: resampling a picture
+// under an affine transform (bilinear) and blending one surface over another with an
+// opacity and a tint.
 #pragma once
 #include "platform/display/geometry.hpp"
 #include "platform/sdl/picture.hpp"
@@ -13,9 +13,15 @@ struct Resampled {
     int offset_y = 0;
 };
 
-// `source` (picture pixels) drawn into a box of width × height local units under the
-// linear part of `m` (its translation is ignored).
+// Transformed drawing places pictures on a grid of 1/64 pixel, and its pixels are the same
+// whether a picture is resampled once and blended, or drawn straight, in one piece or in
+// several clipped pieces.
+
+// `source` (picture pixels) drawn into a box of width × height local units under `m` less
+// its whole pixels of translation: pictures that differ only in where they stand share it.
 Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m);
+// The part of `m` that a resampling depends on: its linear part and the fraction of a pixel.
+Affine pixel_fraction(const Affine& m);
 
 struct Modulate {
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -24,6 +30,10 @@ struct Modulate {
 
 // Blends `source` over `target` with its top-left corner at (x, y), inside `clip`.
 void blend(const SDL_Surface& source, SDL_Surface& target, int x, int y, const SDL_Rect& clip, Modulate modulate);
+
+// Blends what `resample` made for `m` where `m` puts it.
+void blend_resampled(const Resampled& resampled, const Affine& m, SDL_Surface& target, const SDL_Rect& clip,
+                     Modulate modulate);
 
 // Resamples `source` under the full pixel transform `m` straight into `target`, only
 // where it shows inside `clip`: for pictures whose transform changes from frame to frame,

@@ -1,17 +1,25 @@
 // Where frames go: a window, or an offscreen surface of the display's size in headless
 // runs. Both draw the same display tree with the same renderer code, so a headless
 // screenshot is what the window shows.
+//
+// A frame is drawn only where it differs from the last one: the tree's drawing steps are
+// recorded and compared, and a frame with no change is neither drawn nor presented. With a
+// graphics card the window composites every changed frame whole; headless, and in a window
+// whose renderer is software, the frame persists in memory, only its damaged rectangles are
+// painted again, and only they are presented.
 #pragma once
 #include "platform/core/outward_log.hpp"
 #include "platform/display/content_area.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/sdl/font_library.hpp"
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/image_library.hpp"
 #include "platform/sdl/sdl_painter.hpp"
 #include "platform/sdl/surface_painter.hpp"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fg {
 
@@ -24,7 +32,12 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    void render(Stage& stage);
+    // Draws and presents what changed since the last frame; false when nothing did.
+    bool render(Stage& stage);
+    // The next frame is drawn whole (the window was uncovered, or a test wants a full redraw).
+    void invalidate() { m_whole = true; }
+    // The current frame at the display's size, opaque.
+    SurfacePtr capture();
     // Writes the current frame as a PNG of the display's size; false with a reason on failure.
     bool screenshot(const std::string& path, std::string& error);
     // The window changed size: re-letterbox the content area.
@@ -39,19 +52,34 @@ public:
     const Letterbox& box() const { return m_box; }
     int display_width() const { return m_width; }
     int display_height() const { return m_height; }
+    // True where the frame is painted by the processor and presented by rectangles.
+    bool painted_in_memory() const { return m_frame != nullptr; }
+    FrameStats& stats() { return m_stats; }
+    // The damaged rectangles of the last frame drawn.
+    const std::vector<SDL_Rect>& damage() const { return m_damage; }
 
 private:
+    void open_window(int display_width, int display_height);
+    void make_frame(int width, int height);
+    PicturePainter& painter();
+    void draw_content(Painter& painter, Stage& stage) const;
+    void paint_in_memory(Stage& stage);
+    void paint_with_renderer(Stage& stage);
+    void present();
+
     bool m_headless;
     int m_width, m_height;
     ContentArea m_area;
     Letterbox m_box;
-    void draw(Stage& stage);
-    PicturePainter& painter();
+    bool m_whole = true;
+    std::vector<PaintOp> m_steps, m_steps_before;
+    std::vector<SDL_Rect> m_damage;
+    FrameStats m_stats;
 
     Stage* m_last_stage = nullptr;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    SurfacePtr m_frame; // headless: the frame itself
+    SurfacePtr m_frame; // headless, or a window with a software renderer: the frame itself
     std::unique_ptr<ImageLibrary> m_images;
     std::unique_ptr<FontLibrary> m_fonts;
     std::unique_ptr<SdlPainter> m_window_painter;

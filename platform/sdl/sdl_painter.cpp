@@ -9,19 +9,28 @@ namespace {
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 } // namespace
 
+constexpr std::size_t many_textures = 1500;
+
+void SdlPainter::forget_unused()
+{
+    std::erase_if(m_textures, [this](const auto& entry) { return entry.second.frame + 1 < m_frame; });
+}
+
 SDL_Texture* SdlPainter::texture(const Picture& picture)
 {
     auto it = m_textures.find(picture.serial);
-    if (it != m_textures.end())
-        return it->second.get();
-    if (m_textures.size() > 1500)
-        m_textures.clear(); // texts and shapes come and go; pictures are made again on demand
+    if (it != m_textures.end()) {
+        it->second.frame = m_frame;
+        return it->second.texture.get();
+    }
+    if (m_textures.size() >= many_textures)
+        forget_unused();
     TexturePtr made(SDL_CreateTextureFromSurface(m_renderer, picture.surface.get()));
     if (made) {
         SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
     }
-    return m_textures.emplace(picture.serial, std::move(made)).first->second.get();
+    return m_textures.emplace(picture.serial, Uploaded{std::move(made), m_frame}).first->second.texture.get();
 }
 
 void SdlPainter::draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height,

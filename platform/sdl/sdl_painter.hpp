@@ -1,9 +1,10 @@
 // Paints with an SDL renderer (the window's): pictures become textures once and are drawn
-// by the graphics hardware under any transform.
+// by the graphics hardware under any transform. Textures not drawn lately go when there are
+// many (texts and shapes come and go); the others stay uploaded.
 #pragma once
 #include "platform/sdl/picture_painter.hpp"
 
-#include <map>
+#include <unordered_map>
 
 namespace fg {
 
@@ -13,6 +14,8 @@ public:
         : PicturePainter(images, fonts), m_renderer(renderer)
     {
     }
+    // A new frame: what the last one drew counts as drawn lately.
+    void begin_frame() { ++m_frame; }
 
 protected:
     void draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height, const Affine& m,
@@ -23,8 +26,15 @@ protected:
 private:
     SDL_Texture* texture(const Picture& picture);
 
+    void forget_unused();
+
     SDL_Renderer* m_renderer;
-    std::map<std::uint64_t, TexturePtr> m_textures;
+    struct Uploaded {
+        TexturePtr texture;
+        std::uint64_t frame; // the last drawn in
+    };
+    std::unordered_map<std::uint64_t, Uploaded> m_textures;
+    std::uint64_t m_frame = 0;
 };
 
 } // namespace fg

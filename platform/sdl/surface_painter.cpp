@@ -2,60 +2,77 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace fg {
 
 namespace {
-constexpr long long resampled_budget = 48ll << 20; // pixels kept before the cache starts over
+constexpr long long resampled_budget = 48ll << 20; // pixels kept in resamplings
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
-long quantize(double v) { return std::lround(v * 1024); }
+void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 } // namespace
 
-SurfacePainter::Key SurfacePainter::key_of(const Picture& picture, const SDL_Rect& source, double width,
-                                           double height, const Affine& m)
+bool SurfacePainter::Key::operator==(const Key& o) const
 {
-    return {picture.serial, source.x, source.y, source.w, source.h, quantize(m.a * width),
-            quantize(m.b * width), quantize(m.c * height), quantize(m.d * height)};
+    return serial == o.serial && SDL_RectEquals(&source, &o.source) && width == o.width && height == o.height &&
+           m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d && m.tx == o.m.tx && m.ty == o.m.ty;
 }
 
-const Resampled& SurfacePainter::resampled(const Key& key, const Picture& picture, const SDL_Rect& source,
-                                           double width, double height, const Affine& m)
+std::size_t SurfacePainter::KeyHash::operator()(const Key& k) const
 {
-    auto it = m_resampled.find(key);
-    if (it != m_resampled.end())
-        return it->second;
-    Resampled made = resample(*picture.surface, source, width, height, m);
+    std::size_t h = std::hash<std::uint64_t>{}(k.serial);
+    for (int v : {k.source.x, k.source.y, k.source.w, k.source.h})
+        mix(h, std::size_t(unsigned(v)));
+    for (double v : {k.width, k.height, k.m.a, k.m.b, k.m.c, k.m.d, k.m.tx, k.m.ty})
+        mix(h, std::hash<double>{}(v));
+    return h;
+}
+
+const Resampled& SurfacePainter::resampled(const Key& key, const Picture& picture)
+{
+    if (auto it = m_resampled.find(key); it != m_resampled.end()) {
+        m_recent.splice(m_recent.begin(), m_recent, it->second);
+        return it->second->second;
+    }
+    Resampled made = resample(*picture.premultiplied(), key.source, key.width, key.height, key.m);
     const long long pixels = made.surface ? static_cast<long long>(made.surface->w) * made.surface->h : 0;
-    if (m_resampled_pixels + pixels > resampled_budget) {
-        m_resampled.clear();
-        m_resampled_pixels = 0;
+    while (!m_recent.empty() && m_resampled_pixels + pixels > resampled_budget) {
+        const auto& oldest = m_recent.back();
+        m_resampled_pixels -= oldest.second.surface ? static_cast<long long>(oldest.second.surface->w) *
+                                                          oldest.second.surface->h
+                                                    : 0;
+        m_resampled.erase(oldest.first);
+        m_recent.pop_back();
     }
     m_resampled_pixels += pixels;
-    return m_resampled.emplace(key, std::move(made)).first->second;
+    m_recent.emplace_front(key, std::move(made));
+    m_resampled.emplace(key, m_recent.begin());
+    return m_recent.front().second;
 }
 
 void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height,
                                   const Affine& m, double alpha, Color tint)
 {
-    if (!picture.surface)
+    const SDL_Surface* pixels = picture.premultiplied();
+    if (!pixels)
         return;
     const SDL_Rect src = source ? *source : SDL_Rect{0, 0, picture.width(), picture.height()};
     const Modulate mod{byte(tint.r), byte(tint.g), byte(tint.b), byte(alpha * tint.a)};
     const bool unscaled = m.axis_aligned() && std::abs(m.a * width - src.w) < 0.5 && std::abs(m.d * height - src.h) < 0.5;
     if (unscaled && src.x == 0 && src.y == 0 && src.w == picture.width() && src.h == picture.height()) {
-        blend(*picture.surface, m_target, int(std::lround(m.tx)), int(std::lround(m.ty)), m_clip, mod);
+        blend(*pixels, m_target, int(std::lround(m.tx)), int(std::lround(m.ty)), m_clip, mod);
         return;
     }
-    const Key key = key_of(picture, src, width, height, m);
-    m_drawn.insert(key);
-    if (!m_drawn_before.count(key) && !m_resampled.count(key)) {
-        draw_transformed(*picture.surface, src, width, height, m, m_target, m_clip, mod);
+    const Key key{picture.serial, src, width, height, pixel_fraction(m)};
+    std::size_t placed = KeyHash{}(key);
+    mix(placed, std::hash<double>{}(std::floor(m.tx)));
+    mix(placed, std::hash<double>{}(std::floor(m.ty)));
+    m_drawn.insert(placed);
+    if (!m_drawn_before.count(placed) && !m_resampled.count(key)) {
+        draw_transformed(*pixels, src, width, height, m, m_target, m_clip, mod);
         return;
     }
-    const Resampled& r = resampled(key, picture, src, width, height, m);
-    if (r.surface)
-        blend(*r.surface, m_target, int(std::lround(m.tx)) + r.offset_x, int(std::lround(m.ty)) + r.offset_y, m_clip,
-              mod);
+    blend_resampled(resampled(key, picture), m, m_target, m_clip, mod);
 }
 
 void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
@@ -67,12 +84,13 @@ void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
     blend_fill(m_target, pixels, m_clip, argb);
 }
 
-void SurfacePainter::clear(Uint32 argb)
+void SurfacePainter::begin_frame()
 {
-    SDL_FillRect(&m_target, nullptr, argb);
     m_drawn_before.swap(m_drawn);
     m_drawn.clear();
 }
+
+void SurfacePainter::clear(const SDL_Rect& box, Uint32 argb) { SDL_FillRect(&m_target, &box, argb); }
 
 void SurfacePainter::clip_changed(const SDL_Rect* clip) { m_clip = clip ? *clip : SDL_Rect{0, 0, m_target.w, m_target.h}; }
 

@@ -1,13 +1,14 @@
-// Paints into a surface in memory (the headless frame): a picture drawn scaled or rotated
-// is resampled once into its on-screen shape and from then on only blended, which keeps a
-// frame cheap without graphics hardware.
+// Paints into a surface in memory (the headless frame, or a window's surface where there is
+// no graphics hardware): a picture that stands still, drawn scaled or rotated, is resampled
+// once into its on-screen shape and from then on only blended; one that moves or changes is
+// drawn straight. Both ways give the same pixels.
 #pragma once
 #include "platform/sdl/picture_painter.hpp"
 #include "platform/sdl/pixel_ops.hpp"
 
-#include <map>
-#include <set>
-#include <tuple>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fg {
 
@@ -17,8 +18,11 @@ public:
         : PicturePainter(images, fonts), m_target(target), m_clip{0, 0, target.w, target.h}
     {
     }
-    // A new frame: what was drawn alike in the last one counts as steady.
-    void clear(Uint32 argb);
+    SDL_Surface& target() { return m_target; }
+    // A new frame: what was drawn alike in the last one counts as standing still.
+    void begin_frame();
+    // Fills a rectangle of the target with an opaque colour.
+    void clear(const SDL_Rect& box, Uint32 argb);
 
 protected:
     void draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height, const Affine& m,
@@ -27,18 +31,29 @@ protected:
     void clip_changed(const SDL_Rect* clip) override;
 
 private:
-    using Key = std::tuple<std::uint64_t, int, int, int, int, long, long, long, long>;
-    const Resampled& resampled(const Key& key, const Picture& picture, const SDL_Rect& source, double width,
-                               double height, const Affine& m);
-    static Key key_of(const Picture& picture, const SDL_Rect& source, double width, double height, const Affine& m);
+    // What a resampling depends on: the picture, its source rectangle, the box and the
+    // transform less its whole pixels.
+    struct Key {
+        std::uint64_t serial;
+        SDL_Rect source;
+        double width, height;
+        Affine m;
+        bool operator==(const Key& o) const;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    const Resampled& resampled(const Key& key, const Picture& picture);
 
     SDL_Surface& m_target;
     SDL_Rect m_clip;
-    std::map<Key, Resampled> m_resampled;
+    // Least recently used first out, within a budget of pixels.
+    std::list<std::pair<Key, Resampled>> m_recent;
+    std::unordered_map<Key, decltype(m_recent)::iterator, KeyHash> m_resampled;
     long long m_resampled_pixels = 0;
-    // What was drawn in this frame and the last: a picture drawn alike in two frames is
-    // worth resampling once; one whose transform keeps changing is drawn straight.
-    std::set<Key> m_drawn, m_drawn_before;
+    // Pictures drawn in this frame and the last, with where they stood: one drawn alike in
+    // both stands still and is worth resampling once.
+    std::unordered_set<std::size_t> m_drawn, m_drawn_before;
 };
 
 } // namespace fg

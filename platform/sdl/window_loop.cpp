@@ -1,16 +1,18 @@
 #include "platform/sdl/window_loop.hpp"
 
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/window_state.hpp"
 #include "platform/widgets/scroll_view.hpp"
 #include "platform/widgets/text_field.hpp"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/browser_loop.hpp"
-#endif
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_loop.hpp"
+#endif
 
 namespace fg {
 
@@ -60,14 +62,19 @@ void handle_key(Engine& engine, const SDL_KeyboardEvent& key)
     engine.deliver_key(key_name(key.keysym.sym), key.type == SDL_KEYDOWN ? KeyPhase::down : KeyPhase::up);
 }
 
-void handle_window(Engine& engine, WindowState& state, const SDL_WindowEvent& window)
+// `state` is the desktop window's remembered place; a browser page has none.
+void handle_window(Engine& engine, WindowState* state, const SDL_WindowEvent& window)
 {
     if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         engine.screen().resize(window.data1, window.data2);
-    if (const auto lifecycle = state.on_window_event(window)) {
+    if (window.event == SDL_WINDOWEVENT_EXPOSED)
+        engine.screen().invalidate();
+    if (!state)
+        return;
+    if (const auto lifecycle = state->on_window_event(window)) {
         engine.deliver_system(*lifecycle);
         if (*lifecycle == "suspend")
-            state.save(); // a minimised game may be ended without another word
+            state->save(); // a minimised game may be ended without another word
     }
 }
 
@@ -91,7 +98,7 @@ void handle_wheel(Engine& engine, const SDL_MouseWheelEvent& wheel)
     target->release();
 }
 
-void handle_event(Engine& engine, WindowState& state, const SDL_Event& event)
+void handle_event(Engine& engine, WindowState* state, const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
@@ -133,32 +140,51 @@ void handle_event(Engine& engine, WindowState& state, const SDL_Event& event)
 
 } // namespace
 
+WindowClock::WindowClock(Engine& engine) : m_start(std::chrono::steady_clock::now()), m_base(engine.loop().now()) {}
+
+std::int64_t WindowClock::game_ms() const { return m_base + elapsed_ms(m_start); }
+
+std::int64_t WindowClock::ms_to_next_frame(Engine& engine) const
+{
+    return EventLoop::frame_time(engine.loop().frames() + 1) - game_ms();
+}
+
+void step_window_frame(Engine& engine, const WindowClock& clock, WindowState& state)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const double cpu_started = thread_cpu_ms();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle_event(engine, &state, event);
+    if (engine.quit_requested())
+        return;
+    engine.loop().run_until(clock.game_ms());
+    engine.screen().render(engine.stage());
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    engine.screen().stats().step(wall, thread_cpu_ms() - cpu_started);
+}
+
 int run_window(Engine& engine)
 {
 #ifdef __EMSCRIPTEN__
-    return run_in_browser(engine, handle_event);
+    return run_in_browser(engine, [](Engine& e, const SDL_Event& event) { handle_event(e, nullptr, event); });
 #endif
     WindowState state(engine.screen().window(), engine.key_file());
     state.restore();
     int width = 0, height = 0;
     SDL_GetWindowSize(engine.screen().window(), &width, &height);
     engine.screen().resize(width, height);
-    const auto start = std::chrono::steady_clock::now();
-    const std::int64_t base = engine.loop().now();
+    const WindowClock clock(engine);
     SDL_StartTextInput();
+    step_window_frame(engine, clock, state);
+    engine.open_audio_device();
     while (!engine.quit_requested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            handle_event(engine, state, event);
-        if (engine.quit_requested())
-            break;
-        engine.loop().run_until(base + elapsed_ms(start));
-        engine.screen().render(engine.stage());
-        // Vsync paces the loop where it exists; otherwise sleep to the next frame.
-        const std::int64_t next = EventLoop::frame_time(engine.loop().frames() + 1) - base;
-        const std::int64_t wait = next - elapsed_ms(start);
-        if (wait > 0)
-            SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(wait, 17)));
+        step_window_frame(engine, clock, state);
+        // A frame with nothing new is not presented, so vsync does not pace the loop: sleep
+        // to the next frame, waking for input.
+        const std::int64_t wait = clock.ms_to_next_frame(engine);
+        if (wait > 0 && !engine.quit_requested())
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::int64_t>(wait, 17)));
     }
     state.save();
     return 0;

@@ -89,6 +89,7 @@ void frame()
     if (!run.drawn) {
         run.drawn = true;
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        engine.open_audio_device(); // off the path to the first frame, as on the desktop
     }
 }
 

@@ -1,0 +1,317 @@
+#include "platform/sdl/pixel_kernels.hpp"
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define FG_X86_KERNELS 1
+#include <immintrin.h>
+#endif
+
+namespace fg {
+
+namespace {
+
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Subpixel positions in 1/128 pixel: the four weights of a sample sum to 1 << 14.
+constexpr int position_shift = 9; // 1/65536 to 1/128
+constexpr int weight_bits = 7;
+constexpr Uint32 one = 1u << weight_bits;
+
+inline Uint32 fetch(const SampleSource& s, int x, int y)
+{
+    const SDL_Rect& r = s.rect;
+    if (x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h)
+        return 0;
+    return s.pixels[std::ptrdiff_t(y) * s.stride + x];
+}
+
+inline bool inside(const SampleSource& s, int x0, int y0)
+{
+    const SDL_Rect& r = s.rect;
+    return x0 >= r.x && y0 >= r.y && x0 + 1 < r.x + r.w && y0 + 1 < r.y + r.h;
+}
+
+// The four neighbours of a sample: top left, top right, bottom left, bottom right.
+inline void neighbours(const SampleSource& s, int x0, int y0, Uint32 p[4])
+{
+    if (inside(s, x0, y0)) {
+        const Uint32* top = s.pixels + std::ptrdiff_t(y0) * s.stride + x0;
+        p[0] = top[0];
+        p[1] = top[1];
+        p[2] = top[s.stride];
+        p[3] = top[s.stride + 1];
+        return;
+    }
+    p[0] = fetch(s, x0, y0);
+    p[1] = fetch(s, x0 + 1, y0);
+    p[2] = fetch(s, x0, y0 + 1);
+    p[3] = fetch(s, x0 + 1, y0 + 1);
+}
+
+void sample_row_portable(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int n,
+                         Uint32* out)
+{
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int fx = int(u >> position_shift), fy = int(v >> position_shift);
+        Uint32 p[4];
+        neighbours(s, fx >> weight_bits, fy >> weight_bits, p);
+        const Uint32 tx = Uint32(fx) & (one - 1), ty = Uint32(fy) & (one - 1);
+        const Uint32 w[4] = {(one - tx) * (one - ty), tx * (one - ty), (one - tx) * ty, tx * ty};
+        Uint32 pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 c = ((p[0] >> shift) & 0xFF) * w[0] + ((p[1] >> shift) & 0xFF) * w[1] +
+                             ((p[2] >> shift) & 0xFF) * w[2] + ((p[3] >> shift) & 0xFF) * w[3];
+            pixel |= ((c + (1u << 13)) >> 14) << shift;
+        }
+        out[i] = pixel;
+    }
+}
+
+void blend_row_portable(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+{
+    const Uint32 m[4] = {div255(b * opacity), div255(g * opacity), div255(r * opacity), opacity};
+    for (int i = 0; i < n; ++i) {
+        const Uint32 s = src[i], d = dst[i];
+        const Uint32 sa = div255((s >> 24) * m[3]), inv = 255 - sa;
+        Uint32 pixel = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int shift = 8 * k;
+            const Uint32 sc = k == 3 ? sa : div255(((s >> shift) & 0xFF) * m[k]);
+            const Uint32 c = sc + div255(((d >> shift) & 0xFF) * inv);
+            pixel |= (c > 255 ? 255 : c) << shift;
+        }
+        dst[i] = pixel;
+    }
+}
+
+#ifdef FG_X86_KERNELS
+
+// One sample with SSE2: each neighbour pair interleaved per channel and weighted by madd.
+inline __m128i sample_sse2(const Uint32 p[4], Uint32 tx, Uint32 ty)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[0])), _mm_cvtsi32_si128(int(p[1]))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p[2])), _mm_cvtsi32_si128(int(p[3]))), zero);
+    const int w00 = int((one - tx) * (one - ty)), w10 = int(tx * (one - ty)), w01 = int((one - tx) * ty), w11 = int(tx * ty);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_set1_epi32((w10 << 16) | w00)),
+                                      _mm_madd_epi16(bottom, _mm_set1_epi32((w11 << 16) | w01)));
+    return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << 13)), 14);
+}
+
+inline Uint32 pack_sample(__m128i channels)
+{
+    const __m128i words = _mm_packs_epi32(channels, channels);
+    return Uint32(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+
+void sample_row_sse2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int n,
+                     Uint32* out)
+{
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int fx = int(u >> position_shift), fy = int(v >> position_shift);
+        Uint32 p[4];
+        neighbours(s, fx >> weight_bits, fy >> weight_bits, p);
+        out[i] = pack_sample(sample_sse2(p, Uint32(fx) & (one - 1), Uint32(fy) & (one - 1)));
+    }
+}
+
+void blend_row_sse2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+{
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const short mb = short(div255(b * opacity)), mg = short(div255(g * opacity)), mr = short(div255(r * opacity)),
+                ma = short(opacity);
+    const __m128i m = _mm_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma);
+    // (x + 1 + (x >> 8)) >> 8 on 16-bit lanes: x / 255 rounded, for x up to 255 × 255.
+    auto div = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, ones), _mm_srli_epi16(x, 8)), 8); };
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), zero);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+        const __m128i sm = div(_mm_mullo_epi16(s, m));
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sm, 0xFF), 0xFF);
+        const __m128i rest = div(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)));
+        const __m128i sum = _mm_adds_epu16(sm, rest);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(sum, sum));
+    }
+    if (i < n)
+        blend_row_portable(src + i, dst + i, n - i, opacity, r, g, b);
+}
+
+#define FG_AVX2 __attribute__((target("avx2")))
+
+// The bytes at `shift` of two neighbours, side by side in the 16-bit halves of each lane.
+FG_AVX2 inline __m256i byte_pair_avx2(__m256i left, __m256i right, int shift)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(left, shift), byte),
+                           _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(right, shift), byte), 16));
+}
+
+// One channel of eight samples: the top and the bottom pair of neighbours, each pair's two
+// bytes at `shift` side by side in 16-bit halves, weighted by madd and rounded.
+FG_AVX2 inline __m256i channel_avx2(__m256i p00, __m256i p10, __m256i p01, __m256i p11, __m256i wt, __m256i wb,
+                                    int shift)
+{
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(byte_pair_avx2(p00, p10, shift), wt),
+                                         _mm256_madd_epi16(byte_pair_avx2(p01, p11, shift), wb));
+    return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
+}
+
+// Four neighbour pairs, each two pixels side by side from `row` + k[i].
+FG_AVX2 inline __m256i pairs_avx2(const Uint32* row, const int* k)
+{
+    auto pair = [row](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)); };
+    return _mm256_set_m128i(_mm_unpacklo_epi64(pair(k[2]), pair(k[3])), _mm_unpacklo_epi64(pair(k[0]), pair(k[1])));
+}
+
+// Eight samples at once where all their neighbours lie inside the source; false otherwise.
+FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
+                                       std::int64_t dv, Uint32* out)
+{
+    constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
+    const std::int64_t ends[4] = {u, u + 7 * du, v, v + 7 * dv};
+    for (std::int64_t p : ends)
+        if (p < low || p >= high)
+            return false;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i fx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)))), position_shift);
+    const __m256i fy = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)))), position_shift);
+    const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
+    const SDL_Rect& r = s.rect;
+    const __m256i outside = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(r.x), x0), _mm256_cmpgt_epi32(_mm256_set1_epi32(r.y), y0)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(x0, _mm256_set1_epi32(r.x + r.w - 2)),
+                        _mm256_cmpgt_epi32(y0, _mm256_set1_epi32(r.y + r.h - 2))));
+    if (!_mm256_testz_si256(outside, outside))
+        return false;
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(s.stride)), x0);
+    // Each neighbour pair side by side in memory comes in one 64-bit load (plain loads beat
+    // gathers on many processors); the pairs arrive in the lane order 0 1 4 5 2 3 6 7, and
+    // the weights are put in that order too.
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const Uint32* top = s.pixels;
+    const Uint32* bottom = s.pixels + s.stride;
+    const int order = _MM_SHUFFLE(3, 1, 2, 0);
+    const __m256i t0 = _mm256_shuffle_epi32(pairs_avx2(top, at), order), t1 = _mm256_shuffle_epi32(pairs_avx2(top, at + 4), order);
+    const __m256i b0 = _mm256_shuffle_epi32(pairs_avx2(bottom, at), order),
+                  b1 = _mm256_shuffle_epi32(pairs_avx2(bottom, at + 4), order);
+    const __m256i p00 = _mm256_unpacklo_epi64(t0, t1), p10 = _mm256_unpackhi_epi64(t0, t1);
+    const __m256i p01 = _mm256_unpacklo_epi64(b0, b1), p11 = _mm256_unpackhi_epi64(b0, b1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i mask = _mm256_set1_epi32(int(one - 1)), whole = _mm256_set1_epi32(int(one));
+    const __m256i tx = _mm256_and_si256(fx, mask), ty = _mm256_and_si256(fy, mask);
+    const __m256i ux = _mm256_sub_epi32(whole, tx), uy = _mm256_sub_epi32(whole, ty);
+    // Weights below 1 << 15 in the low halves; their partners in the high halves.
+    const __m256i wt = _mm256_permutevar8x32_epi32(
+        _mm256_or_si256(_mm256_mullo_epi16(ux, uy), _mm256_slli_epi32(_mm256_mullo_epi16(tx, uy), 16)), lanes);
+    const __m256i wb = _mm256_permutevar8x32_epi32(
+        _mm256_or_si256(_mm256_mullo_epi16(ux, ty), _mm256_slli_epi32(_mm256_mullo_epi16(tx, ty), 16)), lanes);
+    __m256i pixels = channel_avx2(p00, p10, p01, p11, wt, wb, 0);
+    for (int shift = 8; shift < 32; shift += 8)
+        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(channel_avx2(p00, p10, p01, p11, wt, wb, shift), shift));
+    pixels = _mm256_permutevar8x32_epi32(pixels, lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+    return true;
+}
+
+FG_AVX2 void sample_row_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                             int n, Uint32* out)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv)
+        if (!eight_samples_avx2(s, u, v, du, dv, out + i))
+            sample_row_portable(s, u, v, du, dv, 8, out + i); // at the edges
+    if (i < n)
+        sample_row_portable(s, u, v, du, dv, n - i, out + i);
+}
+
+FG_AVX2 inline __m256i div255_avx2(__m256i x)
+{
+    const __m256i ones = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, ones), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Four pixels on 16-bit lanes: s × m + d × (255 − that alpha).
+FG_AVX2 inline __m256i blend_words_avx2(__m256i s, __m256i d, __m256i m)
+{
+    const __m256i sm = div255_avx2(_mm256_mullo_epi16(s, m));
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sm, 0xFF), 0xFF);
+    return _mm256_adds_epu16(sm, div255_avx2(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
+}
+
+FG_AVX2 void blend_row_avx2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const short mb = short(div255(b * opacity)), mg = short(div255(g * opacity)), mr = short(div255(r * opacity)),
+                ma = short(opacity);
+    const __m256i m = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
+    const bool plain = opacity == 255 && r == 255 && g == 255 && b == 255;
+    const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        // Transparent pixels leave the target as it is; opaque ones drawn plainly replace it.
+        if (_mm256_testz_si256(s, s))
+            continue;
+        if (plain && _mm256_testc_si256(s, alphas)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i low = blend_words_avx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m);
+        const __m256i high = blend_words_avx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(low, high));
+    }
+    if (i < n)
+        blend_row_sse2(src + i, dst + i, n - i, opacity, r, g, b);
+}
+
+#endif
+
+const PixelKernels portable{sample_row_portable, blend_row_portable, "portable"};
+#ifdef FG_X86_KERNELS
+const PixelKernels sse2{sample_row_sse2, blend_row_sse2, "sse2"};
+const PixelKernels avx2{sample_row_avx2, blend_row_avx2, "avx2"};
+bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+} // namespace
+
+const PixelKernels& pixel_kernels()
+{
+    static const PixelKernels& chosen = pixel_kernel(pixel_kernel_count() - 1);
+    return chosen;
+}
+
+int pixel_kernel_count()
+{
+#ifdef FG_X86_KERNELS
+    return has_avx2() ? 3 : 2;
+#else
+    return 1;
+#endif
+}
+
+const PixelKernels& pixel_kernel(int index)
+{
+#ifdef FG_X86_KERNELS
+    if (index == 1)
+        return sse2;
+    if (index == 2)
+        return avx2;
+#endif
+    (void)index;
+    return portable;
+}
+
+void premultiply(const Uint32* straight, Uint32* premultiplied, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const Uint32 p = straight[i], a = p >> 24;
+        premultiplied[i] = a == 255 ? p
+                                    : (a << 24) | (div255(((p >> 16) & 0xFF) * a) << 16) |
+                                          (div255(((p >> 8) & 0xFF) * a) << 8) | div255((p & 0xFF) * a);
+    }
+}
+
+} // namespace fg
