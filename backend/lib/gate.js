@@ -52,8 +52,10 @@ function gate({ mountPath, ready, logger, maxBodyBytes }) {
     noteParseError(res);
     res.on('finish', () => { if (res.statusCode >= 400) logRefusal(req, res, logger); });
     // A log-in is a POST with the credentials in its body: a URL ends up in the logs of
-    // every proxy on the way.
-    if (route === loginPath && (req.method !== 'POST' || Object.keys(req.query || {}).length > 0)) {
+    // every proxy on the way. A browser asks first whether it may POST (OPTIONS, no
+    // credentials): that goes on to the origin check.
+    const asks = req.method === 'OPTIONS';
+    if (route === loginPath && ((req.method !== 'POST' && !asks) || Object.keys(req.query || {}).length > 0)) {
       res.set('Allow', 'POST');
       res.status(405).json({ code: 119, error: 'log-in is a POST with the credentials in its body' });
       return;

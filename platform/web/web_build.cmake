@@ -53,6 +53,9 @@ target_link_options(fennigold PRIVATE
   ${preload}
   "SHELL:--shell-file ${shell}"
   "SHELL:--exclude-file *.xcf"
+  # The smeared symbols of a spinning reel lose nothing at the next size down, and their
+  # largest size is a quarter of the download by itself.
+  "SHELL:--exclude-file *luckyoddsblur@3x.png"
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
