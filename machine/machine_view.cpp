@@ -1,5 +1,6 @@
 #include "machine/machine_view.hpp"
 
+#include "app/ui/picture_button.hpp"
 #include "platform/services/interfaces/ad_banner_size.hpp"
 
 #include <algorithm>
@@ -35,19 +36,6 @@ std::shared_ptr<Text> label(Game& game, Group& parent, const std::string& text, 
     t->y = y;
     t->id = id;
     return t;
-}
-
-std::shared_ptr<Button> picture_button(Game& game, Group& parent, const std::string& id, const std::string& normal,
-                                       const std::string& pressed, double w, double h, double x, double y)
-{
-    Button::Look look;
-    look.picture = normal;
-    look.pressed_picture = pressed;
-    auto button = parent.insert(std::make_shared<Button>(game.engine.text_measure(), w, h, look));
-    button->id = id;
-    button->x = x;
-    button->y = y;
-    return button;
 }
 
 // The symbols, sharp or smeared as a spinning reel shows them, with the same frames.
@@ -219,11 +207,11 @@ void build_buttons(Game& game, MachineView& v)
     const double W = v.W, row = v.section_y(0.8924);
     // The round spin button stays clear of the level badge above and the banner below.
     const double bw = 0.15 * W, bh = bw * 34 / 76, round = std::min(0.125 * W, 0.2 * v.section_h);
-    v.payline = picture_button(game, *v.lower, "payline", "images/payline2.png", "images/payline2dim.png", bw, bh, 0.15 * W, row);
-    v.store = picture_button(game, *v.lower, "store", "images/store.png", "images/storedim.png", bw, bh, 0.32 * W, row);
-    v.spin = picture_button(game, *v.lower, "spin", "images/round1.png", "images/round2.png", round, round, 0.5 * W, row);
-    v.betmax = picture_button(game, *v.lower, "betmax", "images/betmax2.png", "images/betmax2dim.png", bw, bh, 0.68 * W, row);
-    v.options = picture_button(game, *v.lower, "options", "images/options2.png", "images/options2dim.png", 0.085 * W,
+    v.payline = make_picture_button(game, *v.lower, "payline", "images/payline2.png", "images/payline2dim.png", bw, bh, 0.15 * W, row);
+    v.store = make_picture_button(game, *v.lower, "store", "images/store.png", "images/storedim.png", bw, bh, 0.32 * W, row);
+    v.spin = make_picture_button(game, *v.lower, "spin", "images/round1.png", "images/round2.png", round, round, 0.5 * W, row);
+    v.betmax = make_picture_button(game, *v.lower, "betmax", "images/betmax2.png", "images/betmax2dim.png", bw, bh, 0.68 * W, row);
+    v.options = make_picture_button(game, *v.lower, "options", "images/options2.png", "images/options2dim.png", 0.085 * W,
                                0.085 * W * 34 / 40, 0.85 * W, row);
     const char* covers[4] = {"images/payline1off.png", "images/storeblack.png", "images/round2.png",
                              "images/betmaxblack3.png"};
@@ -294,7 +282,7 @@ MachineView build_machine_view(Game& game, Group& view)
     build_paylines(v);
     build_upper(game, v);
 
-    v.back = picture_button(game, view, "back", "images/back.png", "images/back.png", 0.0757 * v.W, 0.0757 * v.W,
+    v.back = make_picture_button(game, view, "back", "images/back.png", "images/back.png", 0.0757 * v.W, 0.0757 * v.W,
                             0.0757 * v.W / 2, 0.0757 * v.W / 2);
     build_dialog(game, v, view);
     v.celebration_layer = view.insert(std::make_shared<Group>());

@@ -1,7 +1,9 @@
 // Points, rectangles, colours and 2D affine transforms of the display tree.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace fg {
 
@@ -17,6 +19,21 @@ struct Rect {
     double height = 0;
     bool contains(Point p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
+
+// The smallest rectangle holding every point; empty for no points.
+inline Rect bounds_of(std::span<const Point> points)
+{
+    if (points.empty())
+        return {};
+    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Point& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 struct Color {
     double r = 1;

@@ -23,15 +23,9 @@ Rect GlowingLine::local_bounds() const
 {
     if (points.empty())
         return {};
-    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-    for (const Point& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const Rect b = bounds_of(points);
     const double r = core_width * spread / 2;
-    return {x0 - r, y0 - r, x1 - x0 + 2 * r, y1 - y0 + 2 * r};
+    return {b.x - r, b.y - r, b.width + 2 * r, b.height + 2 * r};
 }
 
 void GlowingLine::draw_self(Painter& painter, const Affine& world, double alpha)

@@ -21,15 +21,9 @@ Rect LineShape::local_bounds() const
 {
     if (points.empty())
         return {};
-    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-    for (const Point& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const Rect b = bounds_of(points);
     const double half = stroke_width / 2;
-    return {x0 - half, y0 - half, x1 - x0 + stroke_width, y1 - y0 + stroke_width};
+    return {b.x - half, b.y - half, b.width + stroke_width, b.height + stroke_width};
 }
 
 void LineShape::draw_self(Painter& painter, const Affine& world, double alpha)

@@ -38,13 +38,8 @@ std::size_t paint_hash(const PaintOp& op)
 SDL_Rect covered_pixels(double width, double height, const Affine& m)
 {
     const Point corners[4] = {m.apply({0, 0}), m.apply({width, 0}), m.apply({width, height}), m.apply({0, height})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Point& p : corners) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const Rect b = bounds_of(corners);
+    const double x0 = b.x, y0 = b.y, x1 = b.x + b.width, y1 = b.y + b.height;
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
         return {0, 0, 0, 0};
     static constexpr double limit = 1 << 23;

@@ -100,13 +100,8 @@ const Picture& ShapeCache::rectangle(int width, int height, double corner_radius
 const Picture& ShapeCache::polyline(const std::vector<Point>& points, double width,
                                          const Color& color, Point& origin)
 {
-    double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
-    for (const Point& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const Rect b = bounds_of(points);
+    const double x0 = b.x, y0 = b.y, x1 = b.x + b.width, y1 = b.y + b.height;
     const double pad = width / 2 + 1;
     origin = {std::floor(x0 - pad), std::floor(y0 - pad)};
     const int w = static_cast<int>(std::ceil(x1 + pad - origin.x)), h = static_cast<int>(std::ceil(y1 + pad - origin.y));

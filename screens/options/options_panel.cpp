@@ -1,6 +1,7 @@
 #include "screens/options/options_panel.hpp"
 
 #include "app/ui/close_button.hpp"
+#include "app/ui/picture_button.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -36,20 +37,6 @@ std::shared_ptr<Button> pill(Game& game, Group& parent, const std::string& id, c
     look.label = label;
     look.font = {"MyriadPro-Black", h * 0.5};
     auto button = parent.insert(std::make_shared<Button>(game.engine.text_measure(), w, h, look));
-    button->id = id;
-    button->x = x;
-    button->y = y;
-    return button;
-}
-
-// A round picture button: the share icons of the Share/Invite row.
-std::shared_ptr<Button> icon_button(Game& game, Group& parent, const std::string& id, const std::string& picture,
-                                    const std::string& pressed, double side, double x, double y)
-{
-    Button::Look look;
-    look.picture = picture;
-    look.pressed_picture = pressed;
-    auto button = parent.insert(std::make_shared<Button>(game.engine.text_measure(), side, side, look));
     button->id = id;
     button->x = x;
     button->y = y;
@@ -125,9 +112,9 @@ OptionsPanel build_options_panel(Game& game, Group& view, bool ios)
     const Fill violet{Color::rgb(122, 47, 168), Color::rgb(75, 26, 110)};
     text(game, view, "Share/Invite", size, 0.55 * W, 0.3 * H, "", on_plum, 0);
     const double icon = 0.13 * H;
-    p.fb = icon_button(game, view, "fb", "images/sharefb.png", "images/sharefbpress.png", icon, 0.6 * W, 0.42 * H);
-    p.sms = icon_button(game, view, "sms", "images/sharesms.png", "images/sharesmspress.png", icon, 0.72 * W, 0.42 * H);
-    p.email = icon_button(game, view, "email", "images/sharemail.png", "images/sharemailpress.png", icon, 0.84 * W,
+    p.fb = make_picture_button(game, view, "fb", "images/sharefb.png", "images/sharefbpress.png", icon, icon, 0.6 * W, 0.42 * H);
+    p.sms = make_picture_button(game, view, "sms", "images/sharesms.png", "images/sharesmspress.png", icon, icon, 0.72 * W, 0.42 * H);
+    p.email = make_picture_button(game, view, "email", "images/sharemail.png", "images/sharemailpress.png", icon, icon, 0.84 * W,
                           0.42 * H);
     if (!ios) {
         text(game, view, "Like our app?", size, 0.55 * W, 0.56 * H, "", on_plum, 0);
