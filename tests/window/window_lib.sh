@@ -5,7 +5,12 @@
 start_game() {
   rm -rf "$dir"
   mkdir -p "$dir/data"
-  "$game" --data-dir "$dir/data" --settings "$settings" 2>"$dir/stderr" &
+  launch_game
+}
+
+# Starts the game again on the documents that are there and waits for its window.
+launch_game() {
+  "$game" --data-dir "$dir/data" --settings "$settings" 2>>"$dir/stderr" &
   pid=$!
   trap 'kill $pid 2>/dev/null || true' EXIT
   wid=""

@@ -17,19 +17,6 @@ close_game() {
   kill -TERM "$pid"
   wait "$pid" || fail "the game ended with an error"
 }
-restart_game() {
-  "$game" --data-dir "$dir/data" --settings "$settings" 2>>"$dir/stderr" &
-  pid=$!
-  wid=""
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --name '^Fennigold$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window the second time"
-  sleep 1
-}
-
 start_game
 xdotool windowsize "$wid" 900 700
 xdotool windowmove "$wid" 120 60
@@ -51,13 +38,13 @@ rm -f "$dir/data/playerscores.json"
 close_game
 [ -f "$dir/data/playerscores.json" ] || fail "closing saved nothing"
 
-restart_game
+launch_game
 [ "$(geometry)" = "120,60 900x700" ] || fail "the second run is at $(geometry)"
 xdotool key --window "$wid" F11
 sleep 0.6
 close_game
 [ "$(saved fullscreen)" = True ] || fail "full screen not kept"
-restart_game
+launch_game
 close_game
 [ "$(saved fullscreen)" = True ] || fail "the third run did not start in full screen"
 [ "$(saved x),$(saved y) $(saved width)x$(saved height)" = "120,60 900x700" ] || fail "the windowed place was lost"
