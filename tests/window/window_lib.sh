@@ -14,7 +14,8 @@ launch_game() {
   pid=$!
   trap 'kill $pid 2>/dev/null || true' EXIT
   wid=""
-  for _ in $(seq 1 100); do
+  # A sanitizer build on a busy machine may take many seconds to open its window.
+  for _ in $(seq 1 300); do
     wid=$(xdotool search --name '^Fennigold$' 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
