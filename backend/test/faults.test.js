@@ -102,8 +102,10 @@ describe('faults', () => {
     const down = await api(env.base, 'GET', `/classes/Score/${p.scoreId}`);
     assert.notEqual(down.status, 200, 'nothing is served from a dead database');
 
-    await waitFor('ready again', async () => (await ready(env.bases[0])) && (await ready(env.bases[1])) && ready(env.base), 30000);
-    assert.equal(postgres.restarts, 1);
+    // The supervisor counts a restart once PostgreSQL has come up, which may be a moment after
+    // the instances can reach it again.
+    await waitFor('ready again', async () => postgres.restarts === 1 && (await ready(env.bases[0])) &&
+      (await ready(env.bases[1])) && (await ready(env.base)), 30000);
     const got = await api(env.base, 'GET', `/classes/Score/${p.scoreId}`);
     assert.equal(got.body.totalcredits, 424242);
     const after = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 5 } });
