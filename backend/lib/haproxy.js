@@ -17,8 +17,9 @@ const HAPROXY_BIN = process.env.FG_HAPROXY_BIN || '/usr/sbin/haproxy';
 const BALANCER_SOURCE = '127.0.0.2';
 
 function config({ host, port, mountPath, instances }) {
+  // No global maxconn: HAProxy sizes it to the open-file limit it is given, where a fixed
+  // figure above that limit makes it refuse to start.
   return `global
-  maxconn 4000
   log stdout format raw daemon notice
 
 defaults
@@ -65,6 +66,11 @@ function answers(host, port, route) {
   });
 }
 
+// The last lines of a log, for an error that would otherwise only name the file.
+function tail(file, lines = 10) {
+  return fs.readFileSync(file, 'utf8').trimEnd().split('\n').slice(-lines).join('\n');
+}
+
 class Balancer {
   // `name` tells apart the files of several balancers on one data directory.
   constructor(cluster, { host, port, mountPath, instances, name = 'haproxy' }) {
@@ -82,11 +88,11 @@ class Balancer {
     if (!this.log) this.log = new LogFile(path.join(this.cluster.logsDir, `${this.name}.log`));
     const child = spawn(HAPROXY_BIN, ['-db', '-f', this.configFile], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
     logOutput(child, this.log);
-    child.exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+    child.exited = new Promise((resolve) => child.once('close', (code, signal) => resolve({ code, signal })));
     let gone = false;
     child.exited.then(() => { gone = true; });
     for (const deadline = Date.now() + 15000; Date.now() < deadline;) {
-      if (gone) throw new Error(`HAProxy stopped at start; see ${this.log.file}`);
+      if (gone) throw new Error(`HAProxy stopped at start (${this.log.file}):\n${tail(this.log.file)}`);
       if (await answers(this.host, this.port, `${this.mountPath}/ready`)) return child;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
