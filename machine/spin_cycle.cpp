@@ -159,15 +159,18 @@ void SpinCycle::level_up()
 }
 
 // Measured now with the jackpot and the boosts of this instant; the third reel measures
-// again and pays what it finds.
+// again and pays what it finds. A drawn jackpot is won from this instant too, so that the
+// pull's save keeps it whatever happens to the game before the reels stop.
 void SpinCycle::owe_line_wins()
 {
     const MachineState& s = m.state();
-    const Stores& stores = m.game().stores;
-    const PlayerScores& p = stores.playerscores;
+    Stores& stores = m.game().stores;
+    PlayerScores& p = stores.playerscores;
     const reels::SpinResult drawn = reels::evaluatespin(
         s.resultcells, {s.linesplayed, p.level, stores.upgradetime.doubleremainingtime > 0, p.progressive});
     m_line_wins = m.game().credits.owe(drawn.totalwin);
+    if (drawn.jackpot)
+        p.jackpot = 1;
 }
 
 void SpinCycle::draw_new_spin()

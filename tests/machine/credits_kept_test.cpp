@@ -163,6 +163,23 @@ TEST(CreditsKept, AKillAtAnyInstantLosesNoDrawnWin)
     }
 }
 
+TEST(CreditsKept, AKillDuringTheReelsKeepsAJackpotWonWithItsCredits)
+{
+    const auto dir = temp_dir();
+    write_scores(dir, {{"progressive", 250000.0}});
+    Harness game{dir};
+    enter_machine(game);
+    spin(game, middle_row(frame::ZEL, frame::ZEL, frame::ZEL));
+    game.advance(2000);
+    const auto killed = temp_dir();
+    std::filesystem::copy(dir, killed, std::filesystem::copy_options::recursive |
+                                           std::filesystem::copy_options::overwrite_existing);
+    Harness restarted{killed};
+    EXPECT_GE(credits(restarted), 2000 - 1 + 250000) << "the jackpot drawn is paid";
+    restarted.system("exit");
+    EXPECT_EQ(read_document(killed / "playerscores.json")["jackpot"], 1) << "the achievement is kept with the win";
+}
+
 // The documents folder stops taking writes: it is replaced by a plain file, which fails
 // every save even for a user whom permissions do not stop.
 void make_unwritable(const std::filesystem::path& dir)
