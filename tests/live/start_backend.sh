@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Starts the real backend (PostgreSQL and parse-server) for the live tests, on ports of
-# its own, and waits until parse-server answers its health probe.
+# Starts the real backend (PostgreSQL and parse-server) for the live tests, on free ports
+# of its own (so that another checkout's tests on this machine never answer for it), and
+# waits until parse-server answers its health probe.
 #   start_backend.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1
 work=$2
 mkdir -p "$work"
 settings="$work/settings.json"
-python3 - "$source_dir/settings/fennigold.json" "$settings" <<'PY'
-import json, sys
+read -r api_port pg_port < <(python3 - "$source_dir/settings/fennigold.json" "$settings" <<'PY'
+import json, socket, sys
+# Both held open while they are chosen, so that they differ.
+held = [socket.socket(), socket.socket()]
+for s in held:
+    s.bind(("127.0.0.1", 0))
+api, pg = (s.getsockname()[1] for s in held)
+for s in held:
+    s.close()
 s = json.load(open(sys.argv[1]))
-s["backend"]["url"] = "http://127.0.0.1:13391/parse"
+s["backend"]["url"] = f"http://127.0.0.1:{api}/parse"
 s["backend"]["enabled"] = True
 json.dump(s, open(sys.argv[2], "w"), indent=2)
+print(api, pg)
 PY
-FG_SETTINGS="$settings" setsid "$source_dir/scripts/backend" --data-dir "$work/data" --pg-port 54391 \
+)
+FG_SETTINGS="$settings" setsid "$source_dir/scripts/backend" --data-dir "$work/data" --pg-port "$pg_port" \
   >"$work/backend.log" 2>&1 < /dev/null &
 echo $! > "$work/backend.pid"
 for _ in $(seq 1 900); do
-  if curl -fsS -o /dev/null http://127.0.0.1:13391/parse/health 2>/dev/null; then
+  if curl -fsS -o /dev/null http://127.0.0.1:$api_port/parse/health 2>/dev/null; then
     echo "live backend: up"
     exit 0
   fi
