@@ -55,6 +55,17 @@ void sync_directory(const std::filesystem::path& directory)
         ::fsync(fd.get());
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the documents folder is in memory until IndexedDB has it; the save is
+// durable once the page has kept its own copy, so that copy comes before the rename.
+void keep_in_browser(const std::string& file_name, const std::string& text)
+{
+    const std::string refused = keep_document(file_name, text);
+    if (!refused.empty())
+        throw DocumentError("the browser refuses to store it (" + refused + ")");
+}
+#endif
+
 } // namespace
 
 void saveDocument(const nlohmann::json& value, const std::string& file_name,
@@ -72,6 +83,9 @@ void saveDocument(const nlohmann::json& value, const std::string& file_name,
         fail_with_errno("the temporary file cannot be created");
     try {
         write_durably(fd, text);
+#ifdef __EMSCRIPTEN__
+        keep_in_browser(file_name, text);
+#endif
         if (std::rename(temporary.c_str(), target.c_str()) != 0)
             fail_with_errno("the old document cannot be replaced");
     } catch (...) {

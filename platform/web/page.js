@@ -1,55 +1,16 @@
 // The page's side of the browser build, run before the game's module starts: the game's
-// arguments from the page's size, the documents folder in IndexedDB, the settings the
-// server may hand out, the page's lifecycle and the first touch.
+// arguments from the page's size, the settings the server may hand out, the page's
+// lifecycle and the first touch. The documents folder is documents.js's.
 
 
 (function () {
-  const documents = '/documents';
   // The display in the screen's own pixels, landscape.
   const ratio = window.devicePixelRatio || 1;
   const landscape = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
     .map((side) => Math.max(16, Math.round(side * ratio)));
-  Module.arguments = ['--data-dir', documents, '--size', landscape[0] + 'x' + landscape[1]];
+  Module.arguments = ['--data-dir', Module.documentsFolder, '--size', landscape[0] + 'x' + landscape[1]];
   Module.canvas = document.getElementById('canvas');
   Module.preRun = Module.preRun || [];
-
-  // Documents: loaded from IndexedDB before the game reads them; each save copied back.
-  let syncing = false;
-  let again = false;
-  let waiting = [];
-  function settled(error) {
-    if (error) console.error('documents: ' + error);
-    syncing = false;
-    if (again) {
-      again = false;
-      Module.persistDocuments();
-      return;
-    }
-    const done = waiting;
-    waiting = [];
-    done.forEach((resolve) => resolve());
-  }
-  Module.persistDocuments = function () {
-    if (syncing) {
-      again = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, settled);
-  };
-  // Resolves once every save so far is in IndexedDB.
-  Module.documentsStored = function () {
-    return syncing ? new Promise((resolve) => waiting.push(resolve)) : Promise.resolve();
-  };
-  Module.preRun.push(function () {
-    FS.mkdir(documents);
-    FS.mount(IDBFS, {}, documents);
-    addRunDependency('documents');
-    FS.syncfs(true, (error) => {
-      if (error) console.error('documents: ' + error);
-      removeRunDependency('documents');
-    });
-  });
 
   // Settings the serving side hands out (the backend's address, say) take the place of
   // the packed ones; without them the packed settings hold.

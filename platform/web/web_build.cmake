@@ -65,4 +65,5 @@ target_link_options(fennigold PRIVATE
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
   # SDL's audio resumes the browser's audio at the first touch with these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_functions.json")
-set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf")
+set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf"
+  "${CMAKE_SOURCE_DIR}/platform/web/documents.js" "${CMAKE_SOURCE_DIR}/platform/web/page.js")

@@ -229,6 +229,74 @@ for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, fa
   });
 }
 
+// The documents of a page as they are now in its memory, IndexedDB or not.
+async function documentNow(page, name) {
+  return page.evaluate((file) => JSON.parse(Module.FS.readFile(`/documents/${file}`, { encoding: 'utf8' })), name);
+}
+
+test('a spin saved just before the tab is killed is there when the game is opened again', async () => {
+  const [width, height] = [1366, 768];
+  const context = await browser.newContext({ viewport: { width, height } });
+  let driver = new Driver(`${width}x${height}`);
+  try {
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    let { page, problems } = await open(context);
+    await page.waitForTimeout(2500);
+    const click = async (id, ms = 1500) => {
+      const { x, y } = await driver.where(id, width, height);
+      await page.mouse.click(x, y);
+      await driver.tap(id, ms);
+      await page.waitForTimeout(ms);
+    };
+    await click('play', 2500);
+    const before = await storedDocument(page, 'playerscores.json');
+    // IndexedDB is held back from here on, as a slow disk would: the tab dies while the
+    // copy of the spin is still on its way there.
+    await page.evaluate(() => {
+      const copy = Module.FS.syncfs;
+      Module.FS.syncfs = (...args) => setTimeout(() => copy.apply(Module.FS, args), 600000);
+    });
+    await click('spin', 6000);
+    const played = await documentNow(page, 'playerscores.json');
+    assert.notEqual(played.totalcredits, before.totalcredits, 'the spin changed the credits');
+    // The renderer is crashed: no pagehide, no unload, nothing more runs in the page.
+    const crashed = page.waitForEvent('crash');
+    (await context.newCDPSession(page)).send('Page.crash').catch(() => {});
+    await crashed;
+    await page.close();
+    assert.deepEqual(problems, []);
+
+    ({ page, problems } = await open(context));
+    const reopened = await storedDocument(page, 'playerscores.json');
+    assert.equal(reopened.totalcredits, played.totalcredits);
+    assert.equal(reopened.level, played.level);
+
+    // A save the browser will not keep is a failed save, told as on the desktop.
+    driver.close();
+    driver = new Driver(`${width}x${height}`);
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    await page.waitForTimeout(2500);
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    await click('play', 2500);
+    await click('spin', 6000);
+    await page.screenshot({ path: path.join(shots, 'save-failed-1366x768.png') });
+    assert.ok(lines.some((line) => /playerscores\.json could not be saved: the browser refuses to store it \(QuotaExceededError\)/.test(line)),
+      lines.join('\n'));
+    assert.equal((await documentNow(page, 'playerscores.json')).totalcredits, reopened.totalcredits,
+      'the document is the last one saved');
+    assert.deepEqual(problems, []);
+  } finally {
+    driver.close();
+    await context.close();
+  }
+});
+
 test('back from the machine, and an account registered from the browser reaches the real backend', async () => {
   const [width, height] = [1366, 768];
   const context = await browser.newContext({ viewport: { width, height } });
