@@ -151,6 +151,12 @@ describe('Score', () => {
     const got = await api('GET', `/classes/Score/${p.scoreId}`);
     assert.deepEqual(
       [got.body.progressive, got.body.totalcredits, got.body.levelprogress, got.body.level], Object.values(upload));
+    assert.deepEqual(put.body, { updatedAt: got.body.updatedAt });
+    // The same upload with the unchanged owner along takes parse-server's own path: the
+    // same answer.
+    const along = await api('PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { ...upload, userId: p.id } });
+    assert.deepEqual(Object.keys(along.body), ['updatedAt']);
+    assert.ok(along.body.updatedAt > put.body.updatedAt);
 
     const anonymous = await api('POST', '/classes/Score', { body: PROGRESS });
     assert.equal(anonymous.body.code, 101);
