@@ -153,8 +153,6 @@ function buildOptions(env = process.env) {
     serverURL: `http://127.0.0.1:${port}${mountPath}`,
     cloud,
     schema,
-    // The progress upload's own path, after the session is known (lib/progress_uploads.js).
-    requestContextMiddleware: require('./progress_uploads').progressUploads(),
 
     // Only the routes the game uses; everything else needs the master key.
     routeAllowList: [
