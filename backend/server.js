@@ -35,7 +35,7 @@ async function main() {
     logger: options.loggerAdapter,
     maxBodyBytes: MAX_BODY_BYTES,
   });
-  const uploads = progressUploads({ appId: options.appId, mountPath: options.mountPath });
+  const uploads = progressUploads({ appId: options.appId, mountPath: options.mountPath, serverURL: options.serverURL });
   options.middleware = (req, res, next) => checks(req, res, (error) => (error ? next(error) : uploads(req, res, next)));
 
   const server = await ParseServer.startApp(options);

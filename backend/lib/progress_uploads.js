@@ -86,9 +86,13 @@ async function write(req, config, objectId) {
   return { updatedAt };
 }
 
-// `appId` and `mountPath` of the parse-server this stands in front of.
-function progressUploads({ appId, mountPath }) {
+// `appId`, `mountPath` and `serverURL` of the parse-server this stands in front of.
+function progressUploads({ appId, mountPath, serverURL }) {
   const prefix = `${mountPath}/classes/Score/`;
+  // parse-server builds a config for each request, a copy of its options that nothing here
+  // changes; one serves every upload (its database controller keeps no state of a request).
+  let shared = null;
+  const configOf = () => shared || (shared = Config.get(appId, serverURL) || null);
   return async (req, res, next) => {
     const objectId = req.url.startsWith(prefix) ? req.url.slice(prefix.length) : '';
     if (req.method !== 'PUT' || !ID.test(objectId) || req.headers['x-parse-application-id'] !== appId ||
@@ -96,7 +100,7 @@ function progressUploads({ appId, mountPath }) {
       next();
       return;
     }
-    const config = Config.get(appId, `${req.protocol}://${req.get('host')}${mountPath}`);
+    const config = configOf();
     if (!config || !keyMatches(config, req.headers) || needsParseServer(config, `/classes/Score/${objectId}`)) {
       next();
       return;
@@ -114,7 +118,9 @@ function progressUploads({ appId, mountPath }) {
     try {
       const answer = await write(req, config, objectId);
       if (answer) {
-        res.status(200).json(answer);
+        const text = JSON.stringify(answer);
+        res.writeHead(200, { 'Content-Type': 'application/json; charset=utf-8', 'Content-Length': Buffer.byteLength(text) });
+        res.end(text);
         return;
       }
     } catch {
