@@ -1,6 +1,6 @@
 // The game's progress upload, PUT /classes/Score/ID with one or more progress fields, is
 // nearly every request a running backend answers, and parse-server spends most of its time
-// on the way to it: some twenty middlewares, the request's config built, the stored
+// on the way to it: some twenty middlewares, a fresh copy of its configuration, the stored
 // object read again for the Score trigger, the write checked once without and once with
 // it. For an upload of this shape the trigger has nothing to decide (the values are
 // checked here; the owner fields and the ACL are not in it), so it is written here, with
@@ -107,7 +107,7 @@ function progressUploads({ appId, mountPath, serverURL }) {
     }
     try {
       req.body = parseBody(await readBody(req));
-    } catch (error) {
+    } catch {
       res.status(400).json({ code: 107, error: 'the body is not valid JSON' });
       return;
     }
