@@ -13,6 +13,7 @@ const Config = require('parse-server/lib/Config');
 
 const { gate } = require('./lib/gate');
 const { buildOptions, MAX_BODY_BYTES } = require('./lib/options');
+const { progressUploads } = require('./lib/progress_uploads');
 
 const UNIQUE_INDEX = 'Score_unique_userId';
 
@@ -28,12 +29,14 @@ async function main() {
   };
   options.serverCloseComplete = () => process.exit(0);
   // Ready only while a query through the instance's own pool is answered.
-  options.middleware = gate({
+  const checks = gate({
     mountPath: options.mountPath,
     ready: () => adapter()._client.one('SELECT 1'),
     logger: options.loggerAdapter,
     maxBodyBytes: MAX_BODY_BYTES,
   });
+  const uploads = progressUploads({ appId: options.appId, mountPath: options.mountPath, serverURL: options.serverURL });
+  options.middleware = (req, res, next) => checks(req, res, (error) => (error ? next(error) : uploads(req, res, next)));
 
   const server = await ParseServer.startApp(options);
   // Idle connections stay open longer than a load balancer keeps its own (commonly 60 s),

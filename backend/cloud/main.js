@@ -29,6 +29,8 @@ module.exports = function cloud(Parse) {
     if (object.dirty('username')) refuseWith(invalid, checkUsername(object.get('username')));
   });
 
+  // A player's upload of progress fields alone passes this unchanged, and is written
+  // without it (lib/progress_uploads.js): a rule added here for updates goes there too.
   Parse.Cloud.beforeSave('Score', ({ object, original, user, master }) => {
     refuseWith(invalid, checkProgress((field) => object.get(field), (field) => object.dirty(field), !original));
     if (master) return;

@@ -31,6 +31,14 @@ function checkProgress(get, dirty, isNew) {
   return null;
 }
 
+// A progress upload as the game sends it: one or more progress fields and nothing else,
+// each acceptable. Anything else is not one (and is refused or allowed by the other rules).
+function isProgressUpload(body) {
+  if (body === null || typeof body !== 'object' || Array.isArray(body)) return false;
+  const fields = Object.keys(body);
+  return fields.length > 0 && fields.every((field) => Object.hasOwn(PROGRESS, field) && progressProblem(field, body[field]) === null);
+}
+
 const MAX_NAME_CHARACTERS = 32;
 // C0 and C1 controls, and the line and paragraph separators.
 const CONTROL = /[\p{Cc}\u2028\u2029]/u;
@@ -81,4 +89,4 @@ function checkScoreQuery(asked, count) {
   return null;
 }
 
-module.exports = { checkProgress, checkUsername, checkScoreQuery, PROGRESS };
+module.exports = { checkProgress, checkUsername, checkScoreQuery, isProgressUpload, PROGRESS };

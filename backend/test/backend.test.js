@@ -151,6 +151,12 @@ describe('Score', () => {
     const got = await api('GET', `/classes/Score/${p.scoreId}`);
     assert.deepEqual(
       [got.body.progressive, got.body.totalcredits, got.body.levelprogress, got.body.level], Object.values(upload));
+    assert.deepEqual(put.body, { updatedAt: got.body.updatedAt });
+    // The same upload with the unchanged owner along takes parse-server's own path: the
+    // same answer.
+    const along = await api('PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { ...upload, userId: p.id } });
+    assert.deepEqual(Object.keys(along.body), ['updatedAt']);
+    assert.ok(along.body.updatedAt > put.body.updatedAt);
 
     const anonymous = await api('POST', '/classes/Score', { body: PROGRESS });
     assert.equal(anonymous.body.code, 101);
@@ -186,6 +192,14 @@ describe('Score', () => {
     }
     const del = await api('DELETE', route, { session: owner.session });
     assert.equal(del.body.code, 119, 'delete');
+    // The owner's upload in the game's own form, but with a wrong key or a body that is not JSON.
+    const wrongKey = await api('PUT', route,
+      { session: owner.session, body: { totalcredits: 0 }, headers: { 'X-Parse-REST-API-Key': 'x'.repeat(24) } });
+    assert.equal(wrongKey.status, 403, JSON.stringify(wrongKey.body));
+    for (const raw of ['{"totalcredits":0', '0']) {
+      const broken = await api('PUT', route, { session: owner.session, raw });
+      assert.deepEqual([broken.status, broken.body.code], [400, 107], raw);
+    }
 
     const got = await api('GET', route);
     assert.equal(got.body.totalcredits, 777);

@@ -138,10 +138,13 @@ describe('behind the load balancer', () => {
   });
 
   test('a log-out through one instance ends the session on the other at once', async () => {
-    const user = await game.signup(`shared-${runId}`);
+    const user = await game.player(`shared-${runId}`);
     const me = (url) => api(url, 'GET', '/users/me', { session: user.session });
+    const upload = (url) => api(url, 'PUT', `/classes/Score/${user.scoreId}`, { session: user.session, body: { totalcredits: 31 } });
     assert.equal((await me(env.bases[1])).status, 200);
+    assert.equal((await upload(env.bases[1])).status, 200);
     assert.equal((await api(env.bases[0], 'POST', '/logout', { session: user.session, body: {} })).status, 200);
     assert.equal((await me(env.bases[1])).body.code, 209);
+    assert.equal((await upload(env.bases[1])).body.code, 209, 'an upload');
   });
 });
