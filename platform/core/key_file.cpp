@@ -2,16 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace fg {
 
 namespace {
+
 nlohmann::json read_all(const std::string& path)
 {
     std::ifstream in(path);
@@ -20,6 +22,34 @@ nlohmann::json read_all(const std::string& path)
     auto value = nlohmann::json::parse(in, nullptr, false);
     return value.is_object() ? value : nlohmann::json::object();
 }
+
+// Writes `text` to `path` through a temporary file that only the owner can read, so
+// nothing in the file is readable by others, not even for a moment.
+bool write_private(const std::string& path, const std::string& text)
+{
+    const std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<std::string> KeyFile::get(const std::string& key) const
@@ -31,26 +61,18 @@ std::optional<std::string> KeyFile::get(const std::string& key) const
     return it->get<std::string>();
 }
 
-// The file holds the push token and the backend session: readable by its owner only,
-// from the moment it is created.
-void KeyFile::set(const std::string& key, const std::string& value)
+bool KeyFile::set(const std::string& key, const std::string& value)
 {
     auto all = read_all(m_path);
     all[key] = value;
-    const std::string text = all.dump();
-    const std::string temp = m_path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, 0600);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::rename(temp, m_path, ignored);
+    return write_private(m_path, all.dump());
+}
+
+bool KeyFile::erase(const std::string& key)
+{
+    auto all = read_all(m_path);
+    all.erase(key);
+    return write_private(m_path, all.dump());
 }
 
 } // namespace fg

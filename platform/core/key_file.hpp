@@ -1,4 +1,5 @@
-// A small file that keeps one text value per key across runs.
+// A small file that keeps one text value per key across runs, readable by its owner only
+// (it holds the push token and the backend session).
 #pragma once
 #include <optional>
 #include <string>
@@ -9,8 +10,10 @@ class KeyFile {
 public:
     explicit KeyFile(std::string path) : m_path(std::move(path)) {}
     std::optional<std::string> get(const std::string& key) const;
-    // Written at once, atomically.
-    void set(const std::string& key, const std::string& value);
+    // Written at once, atomically; false when the file could not be replaced.
+    bool set(const std::string& key, const std::string& value);
+    bool erase(const std::string& key);
+    const std::string& path() const { return m_path; }
 
 private:
     std::string m_path;

@@ -3,6 +3,8 @@
 // lives in the key file of the documents directory under "session_token", written with
 // owner-only access; it never goes into the user record or a log.
 #pragma once
+#include "platform/core/key_file.hpp"
+
 #include <optional>
 #include <string>
 
@@ -12,7 +14,7 @@ class SessionToken final {
 public:
     static constexpr const char* key = "session_token";
 
-    explicit SessionToken(std::string key_file_path) : m_path(std::move(key_file_path)) {}
+    explicit SessionToken(std::string key_file_path) : m_file(std::move(key_file_path)) {}
     // The key file of a documents directory.
     static SessionToken in(const std::string& documents_dir);
 
@@ -22,8 +24,7 @@ public:
     void forget();
 
 private:
-    void write(const std::optional<std::string>& token);
-    std::string m_path;
+    KeyFile m_file;
 };
 
 } // namespace fg
