@@ -1,5 +1,7 @@
 #include "platform/sdl/pixel_kernels.hpp"
 
+#include <cstddef>
+
 #if defined(__x86_64__) && defined(__SSE2__)
 #define FG_X86_KERNELS 1
 #include <immintrin.h>
@@ -170,6 +172,16 @@ FG_AVX2 inline __m256i two_samples_avx2(__m256i top, __m256i bottom, __m256i wt,
     return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
 }
 
+// Asks for the pixels a few rows below `p` ahead of time: under a turn the frame's next rows
+// read there, along lines the processor does not guess. A prefetch loads nothing, so an
+// address beyond the picture is harmless; it is formed as a number for that reason.
+FG_AVX2 inline void prefetch_rows_below(const Uint32* p, int stride)
+{
+    constexpr int rows = 4;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p) + std::uintptr_t(std::ptrdiff_t(rows) * stride) * sizeof(Uint32);
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+}
+
 // Eight samples at once where all their neighbours lie inside the source; false otherwise.
 FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
                                        std::int64_t dv, Uint32* out)
@@ -198,6 +210,8 @@ FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, st
     const Uint32* top = s.pixels;
     const Uint32* bottom = s.pixels + s.stride;
     const __m256i t0 = pairs_avx2(top, at), t1 = pairs_avx2(top, at + 4);
+    prefetch_rows_below(top + at[0], s.stride);
+    prefetch_rows_below(top + at[4], s.stride);
     const __m256i b0 = pairs_avx2(bottom, at), b1 = pairs_avx2(bottom, at + 4);
     const __m256i mask = _mm256_set1_epi32(int(one - 1)), whole = _mm256_set1_epi32(int(one));
     const __m256i tx = _mm256_and_si256(fx, mask), ty = _mm256_and_si256(fy, mask);
