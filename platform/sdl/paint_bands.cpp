@@ -7,6 +7,8 @@ namespace fg {
 namespace {
 constexpr int bands_per_thread = 4; // small enough bands that threads finish together
 constexpr int least_band_rows = 8;
+// Below this many pixels drawn, waking the workers costs more than it saves.
+constexpr long long least_shared_pixels = 1 << 16;
 } // namespace
 
 PaintBands::PaintBands(int height, int threads) : m_height(height), m_workers(threads) {}
@@ -24,12 +26,23 @@ void PaintBands::add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw)
 
 void PaintBands::paint()
 {
-    if (m_steps.empty())
-        return;
-    const int rows = std::max(least_band_rows, (m_height + bands_per_thread * threads() - 1) / (bands_per_thread * threads()));
-    const int bands = (m_height + rows - 1) / rows;
-    m_workers.run(bands, [&](int band) { paint_band(band * rows, std::min(m_height, (band + 1) * rows)); });
+    if (pixels_held() < least_shared_pixels) {
+        paint_band(0, m_height);
+    } else {
+        const int share = bands_per_thread * threads();
+        const int rows = std::max(least_band_rows, (m_height + share - 1) / share);
+        const int bands = (m_height + rows - 1) / rows;
+        m_workers.run(bands, [&](int band) { paint_band(band * rows, std::min(m_height, (band + 1) * rows)); });
+    }
     m_steps.clear();
+}
+
+long long PaintBands::pixels_held() const
+{
+    long long pixels = 0;
+    for (const Step& step : m_steps)
+        pixels += static_cast<long long>(step.clip.w) * step.clip.h;
+    return pixels;
 }
 
 void PaintBands::paint_band(int top, int bottom) const

@@ -2,7 +2,8 @@
 // that the paint workers share. Each band draws every step that reaches it, in order, clipped
 // to its rows; a step's pixels depend only on where they are, never on the clip, so the
 // frame is the one drawing the steps one after another gives, whatever the number of
-// threads. With one thread nothing is held back: each step is drawn as it comes.
+// threads. With one thread nothing is held back: each step is drawn as it comes; a frame
+// that draws little is drawn by the calling thread alone.
 #pragma once
 #include "platform/sdl/paint_workers.hpp"
 
@@ -32,6 +33,8 @@ private:
         Draw draw;
     };
     void paint_band(int top, int bottom) const;
+    // The pixels the steps held back may draw (counted once for each step).
+    long long pixels_held() const;
 
     int m_height;
     PaintWorkers m_workers;

@@ -9,9 +9,11 @@ namespace {
 constexpr int thread_cap = 8; // beyond it a frame's bands are too few to share well
 }
 
-PaintWorkers::PaintWorkers(int threads)
+PaintWorkers::PaintWorkers(int threads) : m_threads(std::max(1, threads)) {}
+
+void PaintWorkers::start()
 {
-    for (int i = 1; i < threads; ++i)
+    for (int i = 1; i < m_threads; ++i)
         m_workers.emplace_back([this] { work(); });
 }
 
@@ -42,11 +44,13 @@ int PaintWorkers::preferred_threads()
 
 void PaintWorkers::run(int count, const std::function<void(int)>& task)
 {
-    if (m_workers.empty() || count <= 1) {
+    if (m_threads == 1 || count <= 1) {
         for (int i = 0; i < count; ++i)
             task(i);
         return;
     }
+    if (m_workers.empty())
+        start();
     {
         std::lock_guard lock(m_mutex);
         m_task = &task;

@@ -1,6 +1,6 @@
 // Threads that share the painting of a frame: a task is run for every index of a range, on
 // all the workers and the calling thread at once, and the call returns when all are done.
-// The threads wait, asleep, from one frame to the next.
+// The workers start with the first task and wait, asleep, from one frame to the next.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -19,7 +19,7 @@ public:
     PaintWorkers(const PaintWorkers&) = delete;
     PaintWorkers& operator=(const PaintWorkers&) = delete;
 
-    int threads() const { return int(m_workers.size()) + 1; }
+    int threads() const { return m_threads; }
     // Runs task(i) for every i in [0, count), each once, in no given order across threads.
     void run(int count, const std::function<void(int)>& task);
 
@@ -28,10 +28,12 @@ public:
     static int preferred_threads();
 
 private:
+    void start();
     void work();
     // Takes indices of the current task until none is left.
     void take_tasks();
 
+    const int m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     const std::function<void(int)>* m_task = nullptr;
