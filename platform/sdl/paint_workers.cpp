@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 namespace fg {
 
 namespace {
-constexpr int thread_cap = 8; // beyond it a frame's bands are too few to share well
+constexpr int thread_cap = 8; // more threads gain little on a frame of 1136 × 640
 }
 
 PaintWorkers::PaintWorkers(int threads) : m_threads(std::max(1, threads)) {}
 
 void PaintWorkers::start()
 {
-    for (int i = 1; i < m_threads; ++i)
-        m_workers.emplace_back([this] { work(); });
+    try {
+        for (int i = 1; i < m_threads; ++i)
+            m_workers.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+        // A thread the system refuses leaves its share to the others, the caller's included.
+    }
 }
 
 PaintWorkers::~PaintWorkers()
