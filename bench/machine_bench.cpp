@@ -1,14 +1,21 @@
 // The machine's frames, headless at 1136 × 640, each beside the floor of clearing and copying
 // a frame of that size: the busiest (the wheel spinning zoomed out with a celebration's coins
-// in flight, one frame of game time and its drawing per iteration), the idle machine with
+// in flight, one frame of game time and its drawing per iteration), painted by one thread, by
+// two as on a small machine and by as many as the painter takes here; the idle machine with
 // nothing changed (the frame is recorded, found unchanged and not drawn), and the idle
 // machine where only the jackpot's digits moved on by a cent.
 #include "app/game_app.hpp"
 #include "bench/bench_support.hpp"
 #include "machine/luckyslots.hpp"
 #include "platform/headless/driver.hpp"
+#include "platform/sdl/paint_workers.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 
 namespace {
@@ -23,9 +30,24 @@ double damaged_pixels(fg::Screen& screen)
     return pixels;
 }
 
+// An engine whose frame painter paints with `threads` threads.
+std::unique_ptr<fg::Engine> engine_painting_with(int threads, const char* scratch_name)
+{
+    const char* before = std::getenv("FG_PAINT_THREADS");
+    const std::string kept = before ? before : "";
+    setenv("FG_PAINT_THREADS", std::to_string(threads).c_str(), 1);
+    auto engine = std::make_unique<fg::Engine>(fg::bench::headless_options(scratch_name));
+    if (before)
+        setenv("FG_PAINT_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("FG_PAINT_THREADS");
+    return engine;
+}
+
 void BM_WheelZoomedOutWithCoins(benchmark::State& state)
 {
-    fg::Engine engine(fg::bench::headless_options("fg-bench-machine"));
+    auto painting = engine_painting_with(int(state.range(0)), "fg-bench-machine");
+    fg::Engine& engine = *painting;
     fg::GameApp app(engine);
     app.launch();
     fg::Driver driver(engine, app);
@@ -51,7 +73,15 @@ void BM_WheelZoomedOutWithCoins(benchmark::State& state)
     state.counters["damage_rects"] = benchmark::Counter(rectangles, benchmark::Counter::kAvgIterations);
     state.counters["damaged_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_WheelZoomedOutWithCoins)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_WheelZoomedOutWithCoins)
+    ->ArgName("threads")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        const int all = fg::PaintWorkers::preferred_threads();
+        for (int threads = 1; threads <= all; threads = threads < 2 ? threads + 1 : std::max(all, threads + 1))
+            b->Arg(threads);
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 // The machine after the glide down to the reels, waiting for a spin; `dy` drags it so far
 // down that the jackpot's display above the reels shows.

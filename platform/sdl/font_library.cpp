@@ -272,12 +272,16 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& req
     SurfacePtr surface = render(runs(text, f, pixel_size), f, fill);
     if (!surface)
         return nullptr;
-    if (m_texts.size() > 600)
-        m_texts.clear(); // countdowns and counters make new texts all the time
     Picture entry;
     entry.surface = std::move(surface);
     entry.pixel_scale = pixel_size / request.size;
     return &m_texts.emplace(key, std::move(entry)).first->second;
+}
+
+void FontLibrary::trim()
+{
+    if (m_texts.size() > 600)
+        m_texts.clear();
 }
 
 } // namespace fg

@@ -30,6 +30,9 @@ public:
     Point measure(const std::string& text, const FontSpec& font) override;
     // The rendered text, cached; its pixel_scale is display pixels per content unit.
     const Picture* picture(const std::string& text, const FontSpec& font, const Fill& fill, double pixel_scale);
+    // Forgets the rendered texts once they are many (countdowns and counters make new ones
+    // all the time); only between frames, as a frame may still be drawing them.
+    void trim();
     void set_content_scale(double content_scale) { m_content_scale = content_scale; }
     // The font file that serves a game font name.
     std::string file_for(const std::string& game_font_name);

@@ -89,6 +89,8 @@ void PicturePainter::record_into(std::vector<PaintOp>& into)
     m_record = &into;
     m_damage = nullptr;
     m_clips.clear();
+    m_shapes.trim();
+    m_fonts.trim();
 }
 
 void PicturePainter::paint_within(const std::vector<SDL_Rect>* damage)

@@ -19,7 +19,8 @@ public:
     PicturePainter(ImageLibrary& images, FontLibrary& fonts) : m_images(images), m_fonts(fonts) {}
     // Content units to display pixels.
     void set_view(const Affine& view) { m_view = view; }
-    // The next pass records its steps into `into` and paints nothing.
+    // The next pass records its steps into `into` and paints nothing. It starts a frame: the
+    // shapes and texts kept may be forgotten here, and only here.
     void record_into(std::vector<PaintOp>& into);
     // The next pass paints, only inside `damage` (all of it when null).
     void paint_within(const std::vector<SDL_Rect>* damage);

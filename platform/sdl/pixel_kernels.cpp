@@ -1,5 +1,7 @@
 #include "platform/sdl/pixel_kernels.hpp"
 
+#include <cstddef>
+
 #if defined(__x86_64__) && defined(__SSE2__)
 #define FG_X86_KERNELS 1
 #include <immintrin.h>
@@ -138,29 +140,46 @@ void blend_row_sse2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint3
 
 #define FG_AVX2 __attribute__((target("avx2")))
 
-// The bytes at `shift` of two neighbours, side by side in the 16-bit halves of each lane.
-FG_AVX2 inline __m256i byte_pair_avx2(__m256i left, __m256i right, int shift)
+// Four neighbour pairs, each two pixels side by side from `row` + k[i]: pairs 0 and 1 in
+// the low lane, 2 and 3 in the high one.
+FG_AVX2 inline __m256i pairs_avx2(const Uint32* row, const int* k)
 {
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(left, shift), byte),
-                           _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(right, shift), byte), 16));
+    auto two = [row](int a, int b) {
+        const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)));
+        return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(row + b)));
+    };
+    return _mm256_set_m128i(two(k[2], k[3]), two(k[0], k[1]));
 }
 
-// One channel of eight samples: the top and the bottom pair of neighbours, each pair's two
-// bytes at `shift` side by side in 16-bit halves, weighted by madd and rounded.
-FG_AVX2 inline __m256i channel_avx2(__m256i p00, __m256i p10, __m256i p01, __m256i p11, __m256i wt, __m256i wb,
-                                    int shift)
+// The first (`half` 0) or second pair of each lane spread to 16-bit words, each channel of
+// the left neighbour beside the same channel of the right one, ready for madd.
+FG_AVX2 inline __m256i channel_pairs_avx2(__m256i pairs, int half)
 {
-    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(byte_pair_avx2(p00, p10, shift), wt),
-                                         _mm256_madd_epi16(byte_pair_avx2(p01, p11, shift), wb));
+    const __m256i first = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1, -1,
+                                           5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m256i second = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1, 12, -1,
+                                            9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+    return _mm256_shuffle_epi8(pairs, half == 0 ? first : second);
+}
+
+// The four channels, in 32-bit lanes, of samples `a` and `a` + 2 (one per lane), from the
+// top and bottom neighbour pairs of four samples and the weights of all eight.
+FG_AVX2 inline __m256i two_samples_avx2(__m256i top, __m256i bottom, __m256i wt, __m256i wb, int half, int a)
+{
+    const __m256i lanes = _mm256_setr_epi32(a, a, a, a, a + 2, a + 2, a + 2, a + 2);
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(channel_pairs_avx2(top, half), _mm256_permutevar8x32_epi32(wt, lanes)),
+                                         _mm256_madd_epi16(channel_pairs_avx2(bottom, half), _mm256_permutevar8x32_epi32(wb, lanes)));
     return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
 }
 
-// Four neighbour pairs, each two pixels side by side from `row` + k[i].
-FG_AVX2 inline __m256i pairs_avx2(const Uint32* row, const int* k)
+// Asks for the pixels a few rows below `p` ahead of time: under a turn the frame's next rows
+// read there, along lines the processor does not guess. A prefetch loads nothing, so an
+// address beyond the picture is harmless; it is formed as a number for that reason.
+FG_AVX2 inline void prefetch_rows_below(const Uint32* p, int stride)
 {
-    auto pair = [row](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)); };
-    return _mm256_set_m128i(_mm_unpacklo_epi64(pair(k[2]), pair(k[3])), _mm_unpacklo_epi64(pair(k[0]), pair(k[1])));
+    constexpr int rows = 4;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p) + std::uintptr_t(std::ptrdiff_t(rows) * stride) * sizeof(Uint32);
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
 }
 
 // Eight samples at once where all their neighbours lie inside the source; false otherwise.
@@ -185,31 +204,28 @@ FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, st
         return false;
     const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(s.stride)), x0);
     // Each neighbour pair side by side in memory comes in one 64-bit load (plain loads beat
-    // gathers on many processors); the pairs arrive in the lane order 0 1 4 5 2 3 6 7, and
-    // the weights are put in that order too.
+    // gathers on many processors).
     alignas(32) int at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     const Uint32* top = s.pixels;
     const Uint32* bottom = s.pixels + s.stride;
-    const int order = _MM_SHUFFLE(3, 1, 2, 0);
-    const __m256i t0 = _mm256_shuffle_epi32(pairs_avx2(top, at), order), t1 = _mm256_shuffle_epi32(pairs_avx2(top, at + 4), order);
-    const __m256i b0 = _mm256_shuffle_epi32(pairs_avx2(bottom, at), order),
-                  b1 = _mm256_shuffle_epi32(pairs_avx2(bottom, at + 4), order);
-    const __m256i p00 = _mm256_unpacklo_epi64(t0, t1), p10 = _mm256_unpackhi_epi64(t0, t1);
-    const __m256i p01 = _mm256_unpacklo_epi64(b0, b1), p11 = _mm256_unpackhi_epi64(b0, b1);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i t0 = pairs_avx2(top, at), t1 = pairs_avx2(top, at + 4);
+    prefetch_rows_below(top + at[0], s.stride);
+    prefetch_rows_below(top + at[4], s.stride);
+    const __m256i b0 = pairs_avx2(bottom, at), b1 = pairs_avx2(bottom, at + 4);
     const __m256i mask = _mm256_set1_epi32(int(one - 1)), whole = _mm256_set1_epi32(int(one));
     const __m256i tx = _mm256_and_si256(fx, mask), ty = _mm256_and_si256(fy, mask);
     const __m256i ux = _mm256_sub_epi32(whole, tx), uy = _mm256_sub_epi32(whole, ty);
     // Weights below 1 << 15 in the low halves; their partners in the high halves.
-    const __m256i wt = _mm256_permutevar8x32_epi32(
-        _mm256_or_si256(_mm256_mullo_epi16(ux, uy), _mm256_slli_epi32(_mm256_mullo_epi16(tx, uy), 16)), lanes);
-    const __m256i wb = _mm256_permutevar8x32_epi32(
-        _mm256_or_si256(_mm256_mullo_epi16(ux, ty), _mm256_slli_epi32(_mm256_mullo_epi16(tx, ty), 16)), lanes);
-    __m256i pixels = channel_avx2(p00, p10, p01, p11, wt, wb, 0);
-    for (int shift = 8; shift < 32; shift += 8)
-        pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(channel_avx2(p00, p10, p01, p11, wt, wb, shift), shift));
-    pixels = _mm256_permutevar8x32_epi32(pixels, lanes);
+    const __m256i wt = _mm256_or_si256(_mm256_mullo_epi16(ux, uy), _mm256_slli_epi32(_mm256_mullo_epi16(tx, uy), 16));
+    const __m256i wb = _mm256_or_si256(_mm256_mullo_epi16(ux, ty), _mm256_slli_epi32(_mm256_mullo_epi16(tx, ty), 16));
+    // Words of samples 0 1 | 2 3, then 4 5 | 6 7; bytes 0 1 4 5 | 2 3 6 7, put in order.
+    const __m256i first =
+        _mm256_packs_epi32(two_samples_avx2(t0, b0, wt, wb, 0, 0), two_samples_avx2(t0, b0, wt, wb, 1, 1));
+    const __m256i second =
+        _mm256_packs_epi32(two_samples_avx2(t1, b1, wt, wb, 0, 4), two_samples_avx2(t1, b1, wt, wb, 1, 5));
+    const __m256i pixels =
+        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
     return true;
 }

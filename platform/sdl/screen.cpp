@@ -184,6 +184,7 @@ void Screen::paint_in_memory(Stage& stage)
         m_frame_painter->clear(r, black);
     m_frame_painter->paint_within(&m_damage);
     draw_content(*m_frame_painter, stage);
+    m_frame_painter->end_frame();
 }
 
 void Screen::paint_with_renderer(Stage& stage)

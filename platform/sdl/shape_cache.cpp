@@ -43,10 +43,14 @@ void put_color(std::ostringstream& out, const Color& c) { out << c.r << ',' << c
 
 } // namespace
 
-const Picture& ShapeCache::remember(std::string key, SurfacePtr surface)
+void ShapeCache::trim()
 {
     if (m_shapes.size() > 400)
         m_shapes.clear();
+}
+
+const Picture& ShapeCache::remember(std::string key, SurfacePtr surface)
+{
     Picture entry;
     entry.surface = std::move(surface);
     return m_shapes.emplace(std::move(key), std::move(entry)).first->second;

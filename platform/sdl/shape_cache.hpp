@@ -19,6 +19,9 @@ public:
     // Points in pixels relative to the texture's top-left corner `origin` (returned).
     const Picture& polyline(const std::vector<Point>& points, double width,
                                  const Color& color, Point& origin);
+    // Forgets the shapes once they are many; only between frames, as a frame may still be
+    // drawing them.
+    void trim();
 
 private:
     const Picture& remember(std::string key, SurfacePtr surface);

@@ -10,6 +10,9 @@ namespace {
 constexpr long long resampled_budget = 48ll << 20; // pixels kept in resamplings
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+long long pixel_count(const Resampled& r) { return r.surface ? static_cast<long long>(r.surface->w) * r.surface->h : 0; }
+// A step's reach with a pixel to spare on each side, against rounding where it is placed.
+SDL_Rect widened(const SDL_Rect& r) { return {r.x - 1, r.y - 1, r.w + 2, r.h + 2}; }
 } // namespace
 
 bool SurfacePainter::Key::operator==(const Key& o) const
@@ -35,19 +38,20 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
         return it->second->second;
     }
     Resampled made = resample(*picture.premultiplied(), key.source, key.width, key.height, key.m);
-    const long long pixels = made.surface ? static_cast<long long>(made.surface->w) * made.surface->h : 0;
-    while (!m_recent.empty() && m_resampled_pixels + pixels > resampled_budget) {
-        const auto& oldest = m_recent.back();
-        m_resampled_pixels -= oldest.second.surface ? static_cast<long long>(oldest.second.surface->w) *
-                                                          oldest.second.surface->h
-                                                    : 0;
-        m_resampled.erase(oldest.first);
-        m_recent.pop_back();
-    }
-    m_resampled_pixels += pixels;
+    m_resampled_pixels += pixel_count(made);
     m_recent.emplace_front(key, std::move(made));
     m_resampled.emplace(key, m_recent.begin());
     return m_recent.front().second;
+}
+
+void SurfacePainter::trim_resampled()
+{
+    while (m_resampled_pixels > resampled_budget && m_recent.size() > 1) {
+        const auto& oldest = m_recent.back();
+        m_resampled_pixels -= pixel_count(oldest.second);
+        m_resampled.erase(oldest.first);
+        m_recent.pop_back();
+    }
 }
 
 void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height,
@@ -60,7 +64,9 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     const Modulate mod{byte(tint.r), byte(tint.g), byte(tint.b), byte(alpha * tint.a)};
     const bool unscaled = m.axis_aligned() && std::abs(m.a * width - src.w) < 0.5 && std::abs(m.d * height - src.h) < 0.5;
     if (unscaled && src.x == 0 && src.y == 0 && src.w == picture.width() && src.h == picture.height()) {
-        blend(*pixels, m_target, int(std::lround(m.tx)), int(std::lround(m.ty)), m_clip, mod);
+        const int x = int(std::lround(m.tx)), y = int(std::lround(m.ty));
+        m_bands.add(m_clip, {x, y, pixels->w, pixels->h},
+                    [this, pixels, x, y, mod](const SDL_Rect& clip) { blend(*pixels, m_target, x, y, clip, mod); });
         return;
     }
     const Key key{picture.serial, src, width, height, pixel_fraction(m)};
@@ -68,11 +74,16 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     mix(placed, std::hash<double>{}(std::floor(m.tx)));
     mix(placed, std::hash<double>{}(std::floor(m.ty)));
     m_drawn.insert(placed);
+    const SDL_Rect reach = widened(covered_pixels(width, height, m));
     if (!m_drawn_before.count(placed) && !m_resampled.count(key)) {
-        draw_transformed(*pixels, src, width, height, m, m_target, m_clip, mod);
+        m_bands.add(m_clip, reach, [this, pixels, src, width, height, m, mod](const SDL_Rect& clip) {
+            draw_transformed(*pixels, src, width, height, m, m_target, clip, mod);
+        });
         return;
     }
-    blend_resampled(resampled(key, picture), m, m_target, m_clip, mod);
+    const Resampled* made = &resampled(key, picture);
+    m_bands.add(m_clip, reach,
+                [this, made, m, mod](const SDL_Rect& clip) { blend_resampled(*made, m, m_target, clip, mod); });
 }
 
 void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
@@ -81,7 +92,8 @@ void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
                           int(std::lround(box.y + box.h)) - int(std::lround(box.y))};
     const Uint32 argb = (Uint32(byte(color.a * alpha)) << 24) | (Uint32(byte(color.r)) << 16) |
                         (Uint32(byte(color.g)) << 8) | Uint32(byte(color.b));
-    blend_fill(m_target, pixels, m_clip, argb);
+    m_bands.add(m_clip, widened(pixels),
+                [this, pixels, argb](const SDL_Rect& clip) { blend_fill(m_target, pixels, clip, argb); });
 }
 
 void SurfacePainter::begin_frame()
@@ -90,7 +102,16 @@ void SurfacePainter::begin_frame()
     m_drawn.clear();
 }
 
-void SurfacePainter::clear(const SDL_Rect& box, Uint32 argb) { SDL_FillRect(&m_target, &box, argb); }
+void SurfacePainter::clear(const SDL_Rect& box, Uint32 argb)
+{
+    m_bands.add(box, box, [this, argb](const SDL_Rect& clip) { SDL_FillRect(&m_target, &clip, argb); });
+}
+
+void SurfacePainter::end_frame()
+{
+    m_bands.paint();
+    trim_resampled();
+}
 
 void SurfacePainter::clip_changed(const SDL_Rect* clip) { m_clip = clip ? *clip : SDL_Rect{0, 0, m_target.w, m_target.h}; }
 

@@ -1,8 +1,10 @@
 // Paints into a surface in memory (the headless frame, or a window's surface where there is
 // no graphics hardware): a picture that stands still, drawn scaled or rotated, is resampled
 // once into its on-screen shape and from then on only blended; one that moves or changes is
-// drawn straight. Both ways give the same pixels.
+// drawn straight. Both ways give the same pixels. The drawing itself is shared by the paint
+// threads, in bands, once a frame's pass is over.
 #pragma once
+#include "platform/sdl/paint_bands.hpp"
 #include "platform/sdl/picture_painter.hpp"
 #include "platform/sdl/pixel_ops.hpp"
 
@@ -14,8 +16,9 @@ namespace fg {
 
 class SurfacePainter final : public PicturePainter {
 public:
-    SurfacePainter(SDL_Surface& target, ImageLibrary& images, FontLibrary& fonts)
-        : PicturePainter(images, fonts), m_target(target), m_clip{0, 0, target.w, target.h}
+    SurfacePainter(SDL_Surface& target, ImageLibrary& images, FontLibrary& fonts,
+                   int threads = PaintWorkers::preferred_threads())
+        : PicturePainter(images, fonts), m_target(target), m_clip{0, 0, target.w, target.h}, m_bands(target.h, threads)
     {
     }
     SDL_Surface& target() { return m_target; }
@@ -23,6 +26,8 @@ public:
     void begin_frame();
     // Fills a rectangle of the target with an opaque colour.
     void clear(const SDL_Rect& box, Uint32 argb);
+    // The frame's pass is over: its pixels are all drawn when this returns.
+    void end_frame();
 
 protected:
     void draw_picture(const Picture& picture, const SDL_Rect* source, double width, double height, const Affine& m,
@@ -44,6 +49,9 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     const Resampled& resampled(const Key& key, const Picture& picture);
+    // Forgets the least recently used resamplings beyond the budget (between frames only, as
+    // a step held back may still draw one).
+    void trim_resampled();
 
     SDL_Surface& m_target;
     SDL_Rect m_clip;
@@ -54,6 +62,7 @@ private:
     // Pictures drawn in this frame and the last, with where they stood: one drawn alike in
     // both stands still and is worth resampling once.
     std::unordered_set<std::size_t> m_drawn, m_drawn_before;
+    PaintBands m_bands;
 };
 
 } // namespace fg

@@ -1,7 +1,9 @@
 // Drawing only what changed must never leave a stale pixel: after every random change to a
 // tree of pictures, shapes, texts, lines and clipped groups, the frame drawn by damaged
-// rectangles equals the same frame drawn whole by a second screen. And a frame with no
-// change is not drawn at all, while a small change damages a small part of it.
+// rectangles equals the same frame drawn whole by a second screen. The first paints in
+// bands on three threads, the second on one, so a band that draws other pixels than one
+// thread would shows too. And a frame with no change is not drawn at all, while a small
+// change damages a small part of it.
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace fg {
@@ -24,8 +27,20 @@ struct DamageTest : ::testing::Test {
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_Init(SDL_INIT_VIDEO);
-        damaged = std::make_unique<Screen>(true, 568, 320, content_area_for(568, 320), FG_SOURCE_DIR, log);
-        whole = std::make_unique<Screen>(true, 568, 320, content_area_for(568, 320), FG_SOURCE_DIR, log);
+        damaged = screen_painting_with("3");
+        whole = screen_painting_with("1");
+    }
+    std::unique_ptr<Screen> screen_painting_with(const char* threads)
+    {
+        const char* before = std::getenv("FG_PAINT_THREADS");
+        const std::string kept = before ? before : "";
+        setenv("FG_PAINT_THREADS", threads, 1);
+        auto screen = std::make_unique<Screen>(true, 568, 320, content_area_for(568, 320), FG_SOURCE_DIR, log);
+        if (before)
+            setenv("FG_PAINT_THREADS", kept.c_str(), 1);
+        else
+            unsetenv("FG_PAINT_THREADS");
+        return screen;
     }
     double uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }

@@ -1,0 +1,57 @@
+#include "platform/sdl/paint_bands.hpp"
+
+#include <algorithm>
+
+namespace fg {
+
+namespace {
+constexpr int bands_per_thread = 4; // small enough bands that threads finish together
+constexpr int least_band_rows = 8;
+// Below this many pixels drawn, waking the workers costs more than it saves.
+constexpr long long least_shared_pixels = 1 << 16;
+} // namespace
+
+PaintBands::PaintBands(int height, int threads) : m_height(height), m_workers(threads) {}
+
+void PaintBands::add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw)
+{
+    if (m_workers.threads() == 1) {
+        draw(clip);
+        return;
+    }
+    SDL_Rect within;
+    if (SDL_IntersectRect(&clip, &reach, &within))
+        m_steps.push_back({within, std::move(draw)});
+}
+
+void PaintBands::paint()
+{
+    if (pixels_held() < least_shared_pixels) {
+        paint_band(0, m_height);
+    } else {
+        const int share = bands_per_thread * threads();
+        const int rows = std::max(least_band_rows, (m_height + share - 1) / share);
+        const int bands = (m_height + rows - 1) / rows;
+        m_workers.run(bands, [&](int band) { paint_band(band * rows, std::min(m_height, (band + 1) * rows)); });
+    }
+    m_steps.clear();
+}
+
+long long PaintBands::pixels_held() const
+{
+    long long pixels = 0;
+    for (const Step& step : m_steps)
+        pixels += static_cast<long long>(step.clip.w) * step.clip.h;
+    return pixels;
+}
+
+void PaintBands::paint_band(int top, int bottom) const
+{
+    for (const Step& step : m_steps) {
+        const int from = std::max(top, step.clip.y), to = std::min(bottom, step.clip.y + step.clip.h);
+        if (from < to)
+            step.draw({step.clip.x, from, step.clip.w, to - from});
+    }
+}
+
+} // namespace fg

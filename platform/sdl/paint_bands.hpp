@@ -1,0 +1,44 @@
+// A frame's drawing steps held back to the end of its pass, then painted in horizontal bands
+// that the paint workers share. Each band draws every step that reaches it, in order, clipped
+// to its rows; a step's pixels depend only on where they are, never on the clip, so the
+// frame is the one drawing the steps one after another gives, whatever the number of
+// threads. With one thread nothing is held back: each step is drawn as it comes; a frame
+// that draws little is drawn by the calling thread alone.
+#pragma once
+#include "platform/sdl/paint_workers.hpp"
+
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+namespace fg {
+
+class PaintBands {
+public:
+    using Draw = std::function<void(const SDL_Rect& clip)>;
+
+    // For a target `height` rows high, painted by `threads` threads.
+    PaintBands(int height, int threads);
+    int threads() const { return m_workers.threads(); }
+
+    // A step that draws within `clip` and touches no pixel outside `reach`.
+    void add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw);
+    // Draws the steps held back, then forgets them.
+    void paint();
+
+private:
+    struct Step {
+        SDL_Rect clip; // the step's own clip, within its reach
+        Draw draw;
+    };
+    void paint_band(int top, int bottom) const;
+    // The pixels the steps held back may draw (counted once for each step).
+    long long pixels_held() const;
+
+    int m_height;
+    PaintWorkers m_workers;
+    std::vector<Step> m_steps;
+};
+
+} // namespace fg
