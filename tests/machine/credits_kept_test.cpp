@@ -143,6 +143,15 @@ TEST(CreditsKept, LeavingDuringASpinBooksTheDrawnResultOnce)
     }
 }
 
+// What a kill leaves: a copy of the documents as they are at this instant.
+std::filesystem::path killed_at_this_instant(const std::filesystem::path& dir)
+{
+    const auto killed = temp_dir();
+    std::filesystem::copy(dir, killed,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    return killed;
+}
+
 TEST(CreditsKept, AKillAtAnyInstantLosesNoDrawnWin)
 {
     for (const Pull& pull : pulls) {
@@ -152,10 +161,7 @@ TEST(CreditsKept, AKillAtAnyInstantLosesNoDrawnWin)
         write_scores(dir, pull.scores);
         Harness game{dir};
         play(game, pull, false);
-        // What a kill leaves: the documents as they are at this instant.
-        const auto killed = temp_dir();
-        std::filesystem::copy(dir, killed, std::filesystem::copy_options::recursive |
-                                               std::filesystem::copy_options::overwrite_existing);
+        const auto killed = killed_at_this_instant(dir);
         Harness restarted{killed};
         EXPECT_EQ(credits(restarted), full);
         restarted.system("exit");
@@ -171,9 +177,7 @@ TEST(CreditsKept, AKillDuringTheReelsKeepsAJackpotWonWithItsCredits)
     enter_machine(game);
     spin(game, middle_row(frame::ZEL, frame::ZEL, frame::ZEL));
     game.advance(2000);
-    const auto killed = temp_dir();
-    std::filesystem::copy(dir, killed, std::filesystem::copy_options::recursive |
-                                           std::filesystem::copy_options::overwrite_existing);
+    const auto killed = killed_at_this_instant(dir);
     Harness restarted{killed};
     EXPECT_GE(credits(restarted), 2000 - 1 + 250000) << "the jackpot drawn is paid";
     restarted.system("exit");

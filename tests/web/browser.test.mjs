@@ -178,6 +178,18 @@ async function storedDocument(page, name) {
   }, name);
 }
 
+// Presses what the game calls `id` in the page, where the desktop game (driver) says it is,
+// with a touch or a click, and lets both run on for `ms`.
+function presser(page, driver, width, height, touch = false) {
+  return async (id, ms = 1500) => {
+    const { x, y } = await driver.where(id, width, height);
+    if (touch) await page.touchscreen.tap(x, y);
+    else await page.mouse.click(x, y);
+    await driver.tap(id, ms);
+    await page.waitForTimeout(ms);
+  };
+}
+
 // A phone (touches, three screen pixels to a CSS pixel) and a desktop (mouse clicks).
 for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, false, 1]]) {
   const size = `${width}x${height}`;
@@ -190,13 +202,7 @@ for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, fa
       const { page, problems } = await open(context);
       figures[`firstFrameMs${size}`] = Math.round(await page.evaluate(() => Module.firstFrameMs));
       await page.waitForTimeout(2500);
-      const press = async (id, ms = 1500) => {
-        const { x, y } = await driver.where(id, width, height);
-        if (touch) await page.touchscreen.tap(x, y);
-        else await page.mouse.click(x, y);
-        await driver.tap(id, ms);
-        await page.waitForTimeout(ms);
-      };
+      const press = presser(page, driver, width, height, touch);
       await page.screenshot({ path: path.join(shots, `menu-${size}.png`) });
 
       await press('play', 2500);
@@ -242,12 +248,7 @@ test('a spin saved just before the tab is killed is there when the game is opene
     await driver.send({ cmd: 'advance', ms: 3000 });
     let { page, problems } = await open(context);
     await page.waitForTimeout(2500);
-    const click = async (id, ms = 1500) => {
-      const { x, y } = await driver.where(id, width, height);
-      await page.mouse.click(x, y);
-      await driver.tap(id, ms);
-      await page.waitForTimeout(ms);
-    };
+    let click = presser(page, driver, width, height);
     await click('play', 2500);
     const before = await storedDocument(page, 'playerscores.json');
     // IndexedDB is held back from here on, as a slow disk would: the tab dies while the
@@ -274,6 +275,7 @@ test('a spin saved just before the tab is killed is there when the game is opene
     // A save the browser will not keep is a failed save, told as on the desktop.
     driver.close();
     driver = new Driver(`${width}x${height}`);
+    click = presser(page, driver, width, height);
     await driver.send({ cmd: 'advance', ms: 3000 });
     await page.waitForTimeout(2500);
     const lines = [];
@@ -305,12 +307,7 @@ test('back from the machine, and an account registered from the browser reaches 
     await driver.send({ cmd: 'advance', ms: 3000 });
     const { page, problems } = await open(context);
     await page.waitForTimeout(2500);
-    const click = async (id, ms = 1500) => {
-      const { x, y } = await driver.where(id, width, height);
-      await page.mouse.click(x, y);
-      await driver.tap(id, ms);
-      await page.waitForTimeout(ms);
-    };
+    const click = presser(page, driver, width, height);
     const name = `web${Date.now()}`;
     const password = 'a-long-web-password';
     // Escape is the back key: it asks whether to exit, and "No" stays. Then the machine's
