@@ -5,7 +5,10 @@
 
 #include "platform/core/build_settings.hpp"
 
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace fg {
 
@@ -23,6 +26,20 @@ std::uint64_t seed_for(const EngineOptions& options, const Clock& clock)
     return options.seed.value_or(static_cast<std::uint64_t>(clock.now()));
 }
 
+// When SDL cannot reach the display it falls back to a driver without a screen, and a
+// game asked for a window would run where nobody sees it; unless that driver was asked for
+// (SDL_VIDEODRIVER), it is an error.
+void check_display()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (asked || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)))
+        return;
+    const char* display = SDL_getenv("DISPLAY");
+    throw std::runtime_error(std::string("cannot open the display ") + (display ? display : "") + ": " +
+                             (driver ? "SDL could only draw offscreen" : SDL_GetError()));
+}
+
 void init_sdl(bool headless)
 {
     if (headless) {
@@ -34,6 +51,10 @@ void init_sdl(bool headless)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+#ifndef __EMSCRIPTEN__
+    if (!headless)
+        check_display();
+#endif
     IMG_Init(IMG_INIT_PNG);
 }
 

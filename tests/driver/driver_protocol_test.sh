@@ -29,6 +29,11 @@ grep -Eq '^fennigold [0-9]+\.[0-9]+\.[0-9]+$' "$dir/out" || { echo "no version:"
 # Without a display the windowed game says how to run headless.
 if DISPLAY= WAYLAND_DISPLAY= "$game" 2>"$dir/err"; then echo "windowed run without display"; exit 1; fi
 grep -q -- "--headless" "$dir/err"
+# A display that cannot be reached is an error too, never a game running where nobody sees it.
+if DISPLAY=:65533 WAYLAND_DISPLAY= timeout 20 "$game" --data-dir "$dir/unseen" 2>"$dir/err"; then
+  echo "windowed run on an unreachable display"; exit 1
+fi
+grep -q "cannot open the display :65533" "$dir/err" || { echo "unreachable display:"; cat "$dir/err"; exit 1; }
 # Bytes that are not UTF-8 and nesting past any need get an answer, valid UTF-8, not an end.
 out=$( { printf '{"cmd":"tap","id":"\xff\xfe"}\n'; python3 -c 'print("[" * 100000 + "]" * 100000)'; \
          printf '%s\n' '{"cmd":"state"}'; } |
