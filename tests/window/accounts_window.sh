@@ -37,24 +37,12 @@ trap '[ -n "$play_pid" ] && { pkill -TERM -P "$play_pid"; wait "$play_pid"; }' E
 find_window() { wid=$(xdotool search --name '^Fennigold$' 2>/dev/null | head -1 || true); [ -n "$wid" ]; }
 window_or_end() { find_window || ! kill -0 "$play_pid" 2>/dev/null; }
 
-# Starts scripts/play and waits for the game's window, starting it once more when the game
-# could not reach the display (it says so and ends).
 play() {
-  local attempt
-  for attempt in 1 2; do
-    : >"$work/play.log"
-    "$source_dir/scripts/play" >>"$work/play.log" 2>&1 &
-    play_pid=$!
-    wait_for 60 window_or_end
-    [ -n "$wid" ] && break
-    if [ $attempt = 1 ] && ! kill -0 "$play_pid" 2>/dev/null && logged "cannot open the display"; then
-      wait "$play_pid" || true
-      play_pid=""
-      echo "accounts window: the game could not reach the display; starting it once more"
-      continue
-    fi
-    fail "no window"
-  done
+  : >"$work/play.log"
+  "$source_dir/scripts/play" >>"$work/play.log" 2>&1 &
+  play_pid=$!
+  wait_for 60 window_or_end || true
+  [ -n "$wid" ] || fail "no window"
   sleep 1
   # The game is up before the backend: its first frames never wait for it.
   wait_for 600 logged "play: the backend answers at http://127.0.0.1:$port/parse" || fail "the backend never answered"

@@ -8,30 +8,18 @@ start_game() {
   launch_game
 }
 
-# Starts the game again on the documents that are there and waits for its window. A game
-# that could not reach the display (it says so and ends) is started once more.
+# Starts the game again on the documents that are there and waits for its window.
 launch_game() {
-  local attempt before
-  for attempt in 1 2; do
-    : >>"$dir/stderr"
-    before=$(wc -c <"$dir/stderr")
-    "$game" --data-dir "$dir/data" --settings "$settings" 2>>"$dir/stderr" &
-    pid=$!
-    trap 'kill $pid 2>/dev/null || true' EXIT
-    wid=""
-    # A sanitizer build on a busy machine may take many seconds to open its window.
-    for _ in $(seq 1 300); do
-      wid=$(xdotool search --name '^Fennigold$' 2>/dev/null | head -1 || true)
-      [ -n "$wid" ] && { sleep 1; return; }
-      kill -0 $pid 2>/dev/null || break
-      sleep 0.1
-    done
-    if [ $attempt = 1 ] && ! kill -0 $pid 2>/dev/null &&
-       tail -c +$((before + 1)) "$dir/stderr" | grep -q "cannot open the display"; then
-      echo "the game could not reach the display; starting it once more"
-      continue
-    fi
-    break
+  "$game" --data-dir "$dir/data" --settings "$settings" 2>>"$dir/stderr" &
+  pid=$!
+  trap 'kill $pid 2>/dev/null || true' EXIT
+  wid=""
+  # A sanitizer build on a busy machine may take many seconds to open its window.
+  for _ in $(seq 1 300); do
+    wid=$(xdotool search --name '^Fennigold$' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && { sleep 1; return; }
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
   done
   echo "no window appeared"; cat "$dir/stderr"; exit 1
 }
