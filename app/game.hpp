@@ -1,6 +1,7 @@
 // The game context: the engine, the player state records and the boosts, handed by
-// reference to every scene. There are no mutable globals; a test makes as many games
-// as it likes.
+// reference to every scene. A test makes as many games as it likes: the two mutable
+// globals are the process's one keyboard focus (platform/widgets/text_field.cpp) and
+// fileExists' default folder (app/stores/file_exists.cpp), neither of them a game's.
 #pragma once
 #include "app/boosts/boosts.hpp"
 #include "app/credits/credit_runs.hpp"

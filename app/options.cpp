@@ -33,7 +33,8 @@ const char* usage()
            "  --seed N           seed of the random source\n"
            "  --platform NAME    the platform name the game sees\n"
            "  --size WxH         the display in pixels, landscape (default 1136x640)\n"
-           "  --settings FILE    build settings as JSON (default: the shipped settings)\n"
+           "  --settings FILE    build settings as JSON (default: the shipped settings;\n"
+           "                     an installed game reads " FG_OPERATOR_SETTINGS " where it exists)\n"
            "  --stats            at exit, print the frame figures to stderr\n"
            "  --help             print this and end\n"
            "  --version          print the version and end\n";
@@ -57,6 +58,15 @@ std::string find_resource_dir(const std::string& executable_dir)
         if (fs::is_directory(candidate / "images") && fs::is_directory(candidate / "sounds"))
             return candidate.string();
     return FG_SOURCE_DIR;
+}
+
+std::string default_settings_file(const std::string& resource_dir, const std::string& operator_file)
+{
+    const fs::path data(resource_dir);
+    const bool installed = data.filename() == "fennigold" && data.parent_path().filename() == "share";
+    if (installed && fs::is_regular_file(operator_file))
+        return operator_file;
+    return (data / "settings" / "fennigold.json").string();
 }
 
 std::string executable_dir(const char* argv0)
@@ -117,7 +127,7 @@ LaunchOptions parse_options(const std::vector<std::string>& args, const std::str
     EngineOptions& e = launch.engine;
     e.documents_dir = default_documents_dir();
     e.resource_dir = find_resource_dir(executable_dir);
-    std::string settings_file = (fs::path(e.resource_dir) / "settings" / "fennigold.json").string();
+    std::string settings_file = default_settings_file(e.resource_dir, FG_OPERATOR_SETTINGS);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {

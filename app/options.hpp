@@ -24,6 +24,10 @@ std::string default_documents_dir();
 // folder inside the source tree), in PREFIX/share/fennigold for an executable in
 // PREFIX/bin, or else in the source tree.
 std::string find_resource_dir(const std::string& executable_dir);
+// The settings read without --settings: for an installed game (its data in
+// PREFIX/share/fennigold) the operator's file where it exists, else the shipped
+// settings/fennigold.json of the resource folder.
+std::string default_settings_file(const std::string& resource_dir, const std::string& operator_file);
 // The folder of the running executable, whatever the working directory and however it
 // was started (by path or from PATH).
 std::string executable_dir(const char* argv0);

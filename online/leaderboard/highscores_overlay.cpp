@@ -6,6 +6,7 @@
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/text.hpp"
+#include "platform/services/parse/parse_settings.hpp"
 #include "platform/widgets/button.hpp"
 
 #include <algorithm>
@@ -54,11 +55,14 @@ std::shared_ptr<Text> place_text(Group& view, TextMeasure& measure, const std::s
 
 } // namespace
 
-HighscoresOverlay::HighscoresOverlay(Game& game) : m_game(game), m_board(std::make_shared<Board>())
+HighscoresOverlay::HighscoresOverlay(Game& game)
+    : m_game(game), m_board(std::make_shared<Board>()),
+      m_has_server(ParseSettings::from(game.engine.settings()).has_value())
 {
     m_game.stores.load_playerscores();
     reload_user();
-    request_leaderboard();
+    if (m_has_server)
+        request_leaderboard();
 }
 
 void HighscoresOverlay::reload_user()
@@ -93,6 +97,8 @@ void HighscoresOverlay::create(Group& view)
     build_submission(view);
     build_header(view);
     build_list(view);
+    if (!m_has_server)
+        build_no_server_note(view);
 }
 
 void HighscoresOverlay::show(Phase phase)
@@ -211,6 +217,14 @@ void HighscoresOverlay::build_list(Group& view)
     list->x = 0.05 * W;
     list->y = list_top * H;
     m_board->list = list;
+}
+
+void HighscoresOverlay::build_no_server_note(Group& view)
+{
+    const double W = m_game._W, H = m_game._H;
+    auto note = place_text(view, m_game.engine.text_measure(), "Scores need an account server.",
+                           {"MyriadPro-Semibold", 15 * W / 535}, lavender, W / 2, (list_top + 0.1) * H);
+    note->id = "noserver";
 }
 
 void HighscoresOverlay::fill(ListView& list, const std::vector<LeaderboardRow>& rows, TextMeasure& measure, double W)

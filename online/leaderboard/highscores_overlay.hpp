@@ -13,7 +13,8 @@ namespace fg {
 
 class HighscoresOverlay final : public Scene {
 public:
-    // Each opening reloads the records and asks for the leaderboard.
+    // Each opening reloads the records and asks for the leaderboard; without a backend in
+    // the settings it asks nothing and says that scores need an account server.
     explicit HighscoresOverlay(Game& game);
     void create(Group& view) override;
     void show(Phase phase) override;
@@ -32,10 +33,12 @@ private:
     void build_submission(Group& view);
     void build_header(Group& view);
     void build_list(Group& view);
+    void build_no_server_note(Group& view);
     static void fill(ListView& list, const std::vector<LeaderboardRow>& rows, TextMeasure& measure, double W);
 
     Game& m_game;
     std::shared_ptr<Board> m_board;
+    bool m_has_server;
 };
 
 } // namespace fg

@@ -64,6 +64,37 @@ TEST(HighscoresTest, RowsFollowTheAnswerWithTheNameRuleAndCommaScores)
         << "no sort key";
 }
 
+// Without a backend (off, or on with no address) the overlay asks for nothing and says
+// once why its list stays empty; with one it asks and says nothing of the kind.
+TEST(HighscoresTest, WithoutABackendNothingIsAskedAndTheOverlaySaysWhy)
+{
+    test::FakeServer server;
+    server.reply({200, json({{"results", json::array()}}).dump()});
+    const struct {
+        const char* name;
+        EngineOptions options;
+        bool has_server;
+    } cases[] = {
+        {"off", headless_options(temp_dir()), false},
+        {"no address", with_server(temp_dir(), ""), false},
+        {"a server", with_server(temp_dir(), server.url()), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness game{c.options};
+        game.tap("highscores");
+        game.advance(300);
+        const json objects = game.state()["objects"];
+        EXPECT_EQ(objects.contains("noserver"), !c.has_server);
+        if (!c.has_server) {
+            EXPECT_EQ(objects["noserver"]["text"], "Scores need an account server.");
+            EXPECT_FALSE(console_has(game.log(), "backend: query Score not sent: no backend is enabled in the settings"))
+                << "nothing asked";
+        }
+    }
+    EXPECT_EQ(server.requests().size(), 1u) << "the game with a server asks once";
+}
+
 TEST(HighscoresTest, ANameIsCutAtItsTwentyEighthByteButNeverInsideACharacter)
 {
     const struct {
