@@ -141,10 +141,8 @@ void DesktopShareForms::show_social(const nlohmann::json& options, SocialListene
                         "&url=" + url_escape(text_of(options, "url"))))
         return;
     m_social_listener = std::move(listener);
-    std::vector<std::string> header = {"Link: " + text_of(options, "url")};
-    if (const std::string image = text_of(options, "image"); !image.empty())
-        header.push_back("Picture: " + image);
-    open(build_form("social", "Share on Twitter", header, text_of(options, "message"),
+    // The stand-in attaches no picture, so its form names none.
+    open(build_form("social", "Share on Twitter", {"Link: " + text_of(options, "url")}, text_of(options, "message"),
                     [this](bool sent) { finish_social(sent ? "sent" : "cancelled"); }));
     m_social_open = true;
 }
