@@ -1,4 +1,4 @@
-// The command line of the game: the driver contract's options.
+// The command line of the game, as docs/driver.md describes it.
 #pragma once
 #include "platform/engine.hpp"
 
