@@ -22,8 +22,12 @@ if [ "${1:-}" = "--fresh-clone" ]; then
     git -C "$checkout" fetch -q "$src" "$changes"
     git -C "$checkout" checkout -q FETCH_HEAD
   fi
-elif [ -d "$src/build" ]; then
-  find "$src/build" -name cmake_install.cmake -exec grep -oh "\"$src/build/[^\"]*\"" {} + | tr -d '"' |
+elif [ -f "$src/build/cmake_install.cmake" ]; then
+  # The install scripts of build/ itself, not those of the build folders inside it
+  # (build/asan, build/fuzz, ...), each with a cache of its own.
+  nested=$(find "$src/build" -mindepth 2 -name CMakeCache.txt -printf '%h/\n')
+  find "$src/build" -name cmake_install.cmake | grep -vF "${nested:-/nothing/}" |
+    xargs grep -h 'file(INSTALL' | grep -o "\"$src/build/[^\"]*\"" | tr -d '"' | grep -vF "${nested:-/nothing/}" |
     sort -u | xargs -r rm -f
 fi
 cd "$checkout"
