@@ -23,12 +23,20 @@ if [ "${1:-}" = "--fresh-clone" ]; then
     git -C "$checkout" checkout -q FETCH_HEAD
   fi
 elif [ -f "$src/build/cmake_install.cmake" ]; then
-  # The install scripts of build/ itself, not those of the build folders inside it
-  # (build/asan, build/fuzz, ...), each with a cache of its own.
-  nested=$(find "$src/build" -mindepth 2 -name CMakeCache.txt -printf '%h/\n')
-  find "$src/build" -name cmake_install.cmake | grep -vF "${nested:-/nothing/}" |
-    xargs grep -h 'file(INSTALL' | grep -o "\"$src/build/[^\"]*\"" | tr -d '"' | grep -vF "${nested:-/nothing/}" |
-    sort -u | xargs -r rm -f
+  # What the install rules of build/ itself copy out of it; not those of the build
+  # folders inside it (build/asan, build/fuzz, ...), each with a cache of its own.
+  python3 - "$src/build" <<'EOF' | xargs -r rm -f
+import pathlib, re, sys
+build = pathlib.Path(sys.argv[1])
+nested = [cache.parent for cache in build.glob("*/**/CMakeCache.txt")]
+inside = lambda path: any(folder in path.parents for folder in nested)
+for script in build.rglob("cmake_install.cmake"):
+    if not inside(script):
+        for rule in re.findall(r"file\(INSTALL (.*?)\)", script.read_text(), re.S):
+            for path in re.findall(r'"(%s/[^"]*)"' % re.escape(str(build)), rule):
+                if not inside(pathlib.Path(path)):
+                    print(path)
+EOF
 fi
 cd "$checkout"
 
