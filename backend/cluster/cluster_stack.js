@@ -147,7 +147,7 @@ class ClusterStack {
       await waitUntil('the first PostgreSQL leader', () => first.acceptsWrites(), 60000);
       await this.createDatabase(first);
       await Promise.all(others.map((node) => this.supervise(`patroni ${node.name}`, node, PatroniNode.stop)));
-      await waitUntil('a synchronous standby', async () => (await this.syncStandby()) !== null, 30000);
+      await this.settled();
 
       await this.supervise(`redis ${this.redis[0].name}`, this.redis[0], RedisNode.stop);
       await Promise.all(this.sentinels.map((s) => this.supervise(`sentinel ${s.name}`, s, Sentinel.stop)));
@@ -187,6 +187,26 @@ class ClusterStack {
       if (r.ok && r.out.trim()) return r.out.trim().split('\n')[0];
     }
     return null;
+  }
+
+  // Waits until the leader's PostgreSQL and Patroni's key in etcd name the same
+  // synchronous standby, for `steadyMs` on end: only that standby may be promoted, so while
+  // the two disagree (a standby being swapped) no failover can happen.
+  async settled({ steadyMs = 3000, timeoutMs = 60000 } = {}) {
+    let since = null;
+    let last = null;
+    for (const deadline = Date.now() + timeoutMs; Date.now() < deadline; await sleep(200)) {
+      const name = await this.syncStandby();
+      const node = this.patroni.find((n) => n.name === name);
+      const agreed = node && (await node.is('synchronous')) ? name : null;
+      if (agreed && agreed === last) {
+        if (Date.now() - since >= steadyMs) return agreed;
+      } else {
+        since = Date.now();
+        last = agreed;
+      }
+    }
+    throw new Error(`no steady synchronous standby within ${timeoutMs / 1000} s`);
   }
 
   unit(key) { return this.units.get(key); }

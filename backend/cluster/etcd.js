@@ -47,6 +47,18 @@ class EtcdMember {
       .then((r) => r.ok);
   }
 
+  // Whether this member is the Raft leader now.
+  async isLeader() {
+    const r = await probe(this.network, this.name, ETCDCTL_BIN,
+      ['--endpoints', `127.0.0.1:${CLIENT_PORT}`, '--command-timeout', '1s', 'endpoint', 'status', '-w', 'json']);
+    try {
+      const [{ Status: status }] = JSON.parse(r.out);
+      return status.leader === status.header.member_id;
+    } catch {
+      return false;
+    }
+  }
+
   // Resolves once the process runs; the member is healthy only when a quorum is up, so
   // wait for that with `healthy()` after all members have started.
   async start() {

@@ -36,7 +36,10 @@ async function main() {
   const stop = (signal) => {
     if (stopping) return;
     console.log(`cluster: ${signal}, stopping`);
-    stopping = stack.stop().then(() => process.exit(0), (error) => {
+    stopping = stack.stop().then(() => {
+      console.log('cluster: stopped, hosts removed');
+      process.exit(0);
+    }, (error) => {
       console.error(`cluster: ${error.message}`);
       process.exit(1);
     });
