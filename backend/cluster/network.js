@@ -11,10 +11,14 @@
 
 const { spawn, spawnSync } = require('node:child_process');
 const crypto = require('node:crypto');
+const fs = require('node:fs');
 
 const IP = '/usr/sbin/ip';
 const NFT = '/usr/sbin/nft';
 const CUT_TABLE = 'fgcut';
+// What the hosts run, from Debian's packages.
+const SERVICES = ['/usr/bin/etcd', '/usr/bin/etcdctl', '/usr/bin/patroni', '/usr/lib/postgresql/15/bin/postgres',
+  '/usr/bin/redis-server', '/usr/bin/redis-sentinel', '/usr/bin/redis-cli', '/usr/sbin/haproxy', '/usr/bin/curl', '/usr/bin/setpriv'];
 
 function run(cmd, args, { input, allowFail = false } = {}) {
   const r = spawnSync(cmd, args, { encoding: 'utf8', input });
@@ -26,12 +30,12 @@ function run(cmd, args, { input, allowFail = false } = {}) {
 }
 
 // Why hosts cannot be made here, or null when they can: namespaces need root (or
-// CAP_SYS_ADMIN and CAP_NET_ADMIN) and the ip and nft tools.
+// CAP_SYS_ADMIN and CAP_NET_ADMIN), the ip and nft tools and the services' packages.
 function unsupportedReason() {
   if (process.platform !== 'linux') return 'network namespaces need Linux';
   if (process.getuid() !== 0) return 'network namespaces need root (run the tests as root, as CI does)';
-  for (const tool of [IP, NFT]) {
-    if (spawnSync(tool, ['-V']).error) return `${tool} is missing; run scripts/setup`;
+  for (const tool of [IP, NFT, ...SERVICES]) {
+    if (!fs.existsSync(tool)) return `${tool} is missing; run scripts/setup`;
   }
   const probe = `fgprobe-${crypto.randomBytes(3).toString('hex')}`;
   const made = spawnSync(IP, ['netns', 'add', probe], { encoding: 'utf8' });
