@@ -14,7 +14,6 @@
 // start: the hosts' addresses are chosen per run.
 'use strict';
 
-const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -251,7 +250,4 @@ class ClusterStack {
   }
 }
 
-// A random suffix for throwaway data folders.
-const runName = () => crypto.randomBytes(3).toString('hex');
-
-module.exports = { ClusterStack, runName, waitUntil };
+module.exports = { ClusterStack };
