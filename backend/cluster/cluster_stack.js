@@ -179,6 +179,14 @@ class ClusterStack {
     return this.patroni.filter((_, i) => answers[i]);
   }
 
+  // The standbys streaming from the leader now, by the leader's own PostgreSQL.
+  async streaming() {
+    const [leader] = await this.writers();
+    if (!leader) return [];
+    const r = await leader.sql("SELECT application_name FROM pg_stat_replication WHERE state = 'streaming'");
+    return r.ok ? r.out.trim().split('\n').filter(Boolean) : [];
+  }
+
   // The name of the synchronous standby as the leader's PostgreSQL sees it, or null.
   async syncStandby() {
     for (const node of await this.writers()) {

@@ -144,10 +144,10 @@ async function underFault(name, fault, { newLeader = false, runOnMs = 3000, heal
   return row;
 }
 
-// The old leader is back as a streaming standby, and one synchronous standby is named
-// by both the leader and etcd.
+// The old leader is back as a standby streaming from the new one (rewound when it had
+// gone further), and one synchronous standby is named by both the leader and etcd.
 async function rejoined(node) {
-  await waitFor(`${node.name} back as a replica`, () => node.is('replica'), 60000);
+  await waitFor(`${node.name} streaming from the new leader`, async () => (await stack.streaming()).includes(node.name), 60000);
   await stack.settled();
 }
 
