@@ -61,7 +61,11 @@ class ClusterStack {
 
   hostDir(name) { return path.join(this.dataDir, 'hosts', name); }
 
+  // Only a folder of an earlier run (or an empty one) is cleared: never one with other data.
   prepare() {
+    const ours = !fs.existsSync(this.dataDir) || fs.readdirSync(this.dataDir).length === 0 ||
+      fs.existsSync(path.join(this.dataDir, 'hosts'));
+    if (!ours) throw new Error(`${this.dataDir} holds other data; the cluster form needs a folder of its own`);
     fs.rmSync(this.dataDir, { recursive: true, force: true });
     fs.mkdirSync(path.join(this.dataDir, 'hosts'), { recursive: true });
     fs.chmodSync(this.dataDir, 0o755);
