@@ -32,7 +32,7 @@ const QUORUM = ['etcd1', 'etcd2', 'etcd3'];
 const DATABASES = ['pg1', 'pg2', 'pg3'];
 const REDISES = ['redis1', 'redis2'];
 const APPS = ['app1', 'app2'];
-const SECRETS = ['masterKey', 'maintenanceKey', 'database', 'redis', 'replication', 'rewind'];
+const SECRETS = ['masterKey', 'maintenanceKey', 'database', 'redis', 'sentinel', 'replication', 'rewind', 'patroniApi'];
 
 async function waitUntil(what, check, ms) {
   for (const deadline = Date.now() + ms; Date.now() < deadline;) {
@@ -79,7 +79,7 @@ class ClusterStack {
     }
     // Patroni's configuration carries the replication passwords itself (a file of mode
     // 0600 owned by postgres).
-    this.passwords = { replication: this.read('replication'), rewind: this.read('rewind') };
+    this.passwords = { replication: this.read('replication'), rewind: this.read('rewind'), api: this.read('patroniApi') };
   }
 
   read(secret) { return fs.readFileSync(this.secrets[secret], 'utf8').trim(); }
@@ -110,11 +110,12 @@ class ClusterStack {
     const sentinelHosts = members;
     const firstMaster = net.host(REDISES[0]).address;
     this.redis = REDISES.map((name) => new RedisNode(net, {
-      ...common(name), dir: this.hostDir(name), passwordFile: this.secrets.redis, firstMaster, sentinels: sentinelHosts,
+      ...common(name), dir: this.hostDir(name), passwordFile: this.secrets.redis, sentinelPasswordFile: this.secrets.sentinel,
+      firstMaster, sentinels: sentinelHosts,
     }));
     this.sentinels = QUORUM.map((name) => new Sentinel(net, {
       ...common(name), dir: path.join(this.hostDir(name), 'sentinel'), passwordFile: this.secrets.redis,
-      master: firstMaster, quorum: 2,
+      ownPasswordFile: this.secrets.sentinel, master: firstMaster, quorum: 2,
     }));
     this.balancer = new ClusterBalancer(net, {
       ...common('lb'), dir: this.hostDir('lb'), port: this.balancerPort, mountPath: this.mountPath,

@@ -42,6 +42,10 @@ name: ${name}
 restapi:
   listen: ${address}:${REST_PORT}
   connect_address: ${address}:${REST_PORT}
+  # Restarts, switchovers and configuration changes need it; the role checks do not.
+  authentication:
+    username: patroni
+    password: ${quote(secrets.api)}
 etcd3:
   hosts: [${etcdHosts.map((h) => quote(h)).join(', ')}]
 bootstrap:

@@ -21,16 +21,7 @@ const REDIS_PORT = 6379;
 const SENTINEL_PORT = 26379;
 const MASTER_NAME = 'fennigold';
 
-// Asks the Sentinels, one after another, where the master is; null when none answers.
-async function currentMaster(network, sentinels) {
-  for (const s of sentinels) {
-    const r = await probe(network, s.name, REDIS_CLI,
-      ['-h', s.address, '-p', String(SENTINEL_PORT), 'SENTINEL', 'get-master-addr-by-name', MASTER_NAME], { timeoutMs: 1000 });
-    const [address] = r.out.trim().split('\n');
-    if (r.ok && /^\d+\.\d+\.\d+\.\d+$/.test(address)) return address;
-  }
-  return null;
-}
+const secret = (file) => fs.readFileSync(file, 'utf8').trim();
 
 // Authenticates over standard input, so that the password is on no command line.
 async function ask(network, host, address, port, password, command) {
@@ -39,16 +30,27 @@ async function ask(network, host, address, port, password, command) {
   return r.ok ? r.out : '';
 }
 
+// Asks the Sentinels, one after another, where the master is; null when none answers.
+async function currentMaster(network, sentinels, password) {
+  for (const s of sentinels) {
+    const out = await ask(network, s.name, s.address, SENTINEL_PORT, password, `SENTINEL get-master-addr-by-name ${MASTER_NAME}`);
+    const address = out.split('\n')[1];
+    if (/^\d+\.\d+\.\d+\.\d+$/.test(address || '')) return address;
+  }
+  return null;
+}
+
 class RedisNode {
   // firstMaster: the address that is master when no Sentinel has said otherwise yet.
-  constructor(network, { name, dir, logsDir, passwordFile, firstMaster, sentinels }) {
-    Object.assign(this, { network, name, dir, logsDir, passwordFile, firstMaster, sentinels });
+  // sentinels: [{ name, address }]; sentinelPasswordFile: their password.
+  constructor(network, { name, dir, logsDir, passwordFile, sentinelPasswordFile, firstMaster, sentinels }) {
+    Object.assign(this, { network, name, dir, logsDir, passwordFile, sentinelPasswordFile, firstMaster, sentinels });
     this.address = network.host(name).address;
     this.user = account('redis');
     this.configFile = path.join(dir, 'redis.conf');
   }
 
-  password() { return fs.readFileSync(this.passwordFile, 'utf8').trim(); }
+  password() { return secret(this.passwordFile); }
 
   async role() {
     const out = await ask(this.network, this.name, '127.0.0.1', REDIS_PORT, this.password(), 'ROLE');
@@ -56,7 +58,7 @@ class RedisNode {
   }
 
   async writeConfig() {
-    const master = (await currentMaster(this.network, this.sentinels)) || this.firstMaster;
+    const master = (await currentMaster(this.network, this.sentinels, secret(this.sentinelPasswordFile))) || this.firstMaster;
     const password = this.password();
     fs.mkdirSync(this.dir, { recursive: true });
     fs.chmodSync(this.dir, 0o755);
@@ -82,9 +84,10 @@ class RedisNode {
 RedisNode.stop = halter('SIGTERM', 5000);
 
 class Sentinel {
-  // quorum: how many Sentinels must agree that the master is down.
-  constructor(network, { name, dir, logsDir, passwordFile, master, quorum }) {
-    Object.assign(this, { network, name, dir, logsDir, passwordFile, master, quorum });
+  // quorum: how many Sentinels must agree that the master is down. Clients and the other
+  // Sentinels sign in with `ownPasswordFile`'s password; the master's is `passwordFile`.
+  constructor(network, { name, dir, logsDir, passwordFile, ownPasswordFile, master, quorum }) {
+    Object.assign(this, { network, name, dir, logsDir, passwordFile, ownPasswordFile, master, quorum });
     this.address = network.host(name).address;
     this.user = account('redis');
     this.configFile = path.join(dir, 'sentinel.conf');
@@ -93,12 +96,13 @@ class Sentinel {
   // Sentinel rewrites its own file with what it learns, so it is written once.
   writeConfig() {
     if (fs.existsSync(this.configFile)) return;
-    const password = fs.readFileSync(this.passwordFile, 'utf8').trim();
+    const password = secret(this.passwordFile);
     fs.mkdirSync(this.dir, { recursive: true });
     fs.chmodSync(this.dir, 0o755);
     fs.chownSync(this.dir, this.user.uid, this.user.gid);
     ownedFile(this.configFile, [
       `bind ${this.address} 127.0.0.1`, `port ${SENTINEL_PORT}`, 'daemonize no', 'logfile ""', `dir ${this.dir}`,
+      `requirepass ${secret(this.ownPasswordFile)}`,
       `sentinel monitor ${MASTER_NAME} ${this.master} ${REDIS_PORT} ${this.quorum}`,
       `sentinel auth-pass ${MASTER_NAME} ${password}`,
       `sentinel down-after-milliseconds ${MASTER_NAME} 1000`,
@@ -112,7 +116,7 @@ class Sentinel {
     if (!this.log) this.log = new LogFile(path.join(this.logsDir, `sentinel-${this.name}.log`));
     return launch(this.network, this.name, SENTINEL_BIN, [this.configFile], {
       user: this.user, log: this.log, what: 'Sentinel',
-      ready: async () => (await probe(this.network, this.name, REDIS_CLI, ['-p', String(SENTINEL_PORT), 'PING'])).out.includes('PONG'),
+      ready: async () => (await ask(this.network, this.name, '127.0.0.1', SENTINEL_PORT, secret(this.ownPasswordFile), 'PING')).includes('PONG'),
     });
   }
 }
