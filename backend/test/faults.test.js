@@ -40,16 +40,20 @@ async function storedCredits(players) {
 }
 
 // Each player sends its uploads one after another, each with higher credits, until `stop`
-// says so; answers the last acknowledged and the last sent value of each player.
+// says so; answers the last acknowledged and the last sent value of each player, and the
+// longest wait for an answer.
 async function uploadStream(players, stop) {
-  const log = { acked: 0, failed: 0, ackedAfter: (t) => log.times.filter((x) => x > t).length, times: [] };
+  const log = { acked: 0, failed: 0, longest: 0, ackedAfter: (t) => log.times.filter((x) => x > t).length, times: [] };
   await Promise.all(players.map(async (p) => {
     p.lastAcked = 0;
     p.lastSent = 0;
-    for (let credits = 1; !stop(); credits++) {
+    for (let credits = (p.nextCredits || 1); !stop(); credits++) {
       p.lastSent = credits;
+      p.nextCredits = credits + 1;
+      const sent = Date.now();
       const r = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: credits } })
         .catch(() => ({ status: 0 }));
+      log.longest = Math.max(log.longest, Date.now() - sent);
       if (r.status === 200) {
         p.lastAcked = credits;
         log.acked++;
@@ -62,7 +66,108 @@ async function uploadStream(players, stop) {
   return log;
 }
 
+// How many acknowledged uploads the database lost: players whose stored credits are below
+// the last value they were told was written.
+async function lostAcknowledged(players) {
+  const stored = await storedCredits(players);
+  return players.filter((p) => !(stored.get(p.scoreId) >= p.lastAcked)).map((p) => `${p.name}: stored ${stored.get(p.scoreId)}, acknowledged ${p.lastAcked}`);
+}
+
+let streamers = null;
+async function streamPlayers() {
+  if (!streamers) {
+    streamers = [];
+    for (let i = 0; i < 16; i++) streamers.push(await game.player(`hung${i}-${runId}`));
+  }
+  return streamers;
+}
+
 describe('faults', () => {
+  test('one instance stopped under a stream of uploads: out within 2 s, and what it runs when it resumes undoes nothing', async () => {
+    const players = await streamPlayers();
+    const victim = env.stack.servers[0].child;
+    let stoppedAt = Infinity;
+    let resumedAt = Infinity;
+    const stopAt = Date.now() + 6500;
+    // Stopped longer than HAProxy's 2 s server timeout: the requests it holds are sent
+    // to the other instance and answered there, and run here again when it resumes.
+    const fault = (async () => {
+      await sleep(1000);
+      stoppedAt = Date.now();
+      victim.kill('SIGSTOP');
+      await sleep(3000);
+      resumedAt = Date.now();
+      victim.kill('SIGCONT');
+    })();
+    const stream = await uploadStream(players, () => Date.now() > stopAt);
+    await fault;
+    await sleep(300); // what the resumed instance still had to run
+
+    assert.deepEqual(await lostAcknowledged(players), [], 'acknowledged uploads lost');
+    assert.ok(stream.longest < 2600, `an upload waited ${stream.longest} ms`);
+    assert.ok(stream.ackedAfter(stoppedAt + 2100) - stream.ackedAfter(resumedAt) > 100,
+      'the other instance answered while this one was stopped');
+    assert.equal(stream.failed, 0);
+    await waitFor('the stopped instance back in service', () => ready(env.base), 5000);
+  });
+
+  test('Redis stopped: quick answers throughout (no request waits 2 s), nothing acknowledged lost, service back when it resumes', async () => {
+    const players = await streamPlayers();
+    const redis = env.stack.units.redis.child;
+    const stopAt = Date.now() + 5000;
+    const fault = (async () => {
+      await sleep(500);
+      redis.kill('SIGSTOP');
+      // Long enough for any request that waits on Redis to show it (2 s), and for the
+      // readiness checks to take both instances out.
+      await sleep(3000);
+      redis.kill('SIGCONT');
+    })();
+    const board = `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=100`;
+    let slowestOther = 0;
+    const others = (async () => {
+      while (Date.now() < stopAt) {
+        const sent = Date.now();
+        await api(env.base, 'GET', board).catch(() => null);
+        await api(env.base, 'POST', '/login', { body: { username: players[0].name, password: players[0].password } }).catch(() => null);
+        slowestOther = Math.max(slowestOther, Date.now() - sent);
+      }
+    })();
+    const stream = await uploadStream(players, () => Date.now() > stopAt);
+    await Promise.all([fault, others]);
+
+    assert.ok(stream.longest < 2000, `an upload waited ${stream.longest} ms`);
+    assert.ok(slowestOther < 2000, `a query and a log-in took ${slowestOther} ms`);
+    assert.deepEqual(await lostAcknowledged(players), [], 'acknowledged uploads lost');
+    await waitFor('ready again', () => ready(env.base), 5000);
+    const p = players[1];
+    const r = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: p.nextCredits } });
+    assert.equal(r.status, 200, JSON.stringify(r.body));
+  });
+
+  test('Redis, HAProxy and PostgreSQL each killed under a stream of uploads: each comes back, nothing acknowledged lost', async () => {
+    const players = await streamPlayers();
+    for (const unit of ['redis', 'balancer', 'postgres']) {
+      const supervised = env.stack.units[unit];
+      const restarts = supervised.restarts;
+      let back = false;
+      const fault = (async () => {
+        await sleep(300);
+        supervised.child.kill('SIGKILL');
+        await waitFor(`${unit} restarted`, async () => supervised.restarts > restarts && ready(env.base), 30000);
+        back = true;
+      })();
+      let backAt = Infinity;
+      const stream = await uploadStream(players, () => {
+        if (back && backAt === Infinity) backAt = Date.now();
+        return Date.now() > backAt + 500;
+      });
+      await fault;
+      assert.deepEqual(await lostAcknowledged(players), [], `${unit}: acknowledged uploads lost`);
+      assert.ok(stream.ackedAfter(backAt) > 0, `${unit}: uploads acknowledged after its restart`);
+    }
+  });
+
   test('one instance killed under a stream of uploads: the other serves, the dead one comes back, nothing acknowledged is lost', async () => {
     const players = [];
     for (let i = 0; i < 16; i++) players.push(await game.player(`stream${i}-${runId}`));
@@ -128,7 +233,7 @@ describe('behind the load balancer', () => {
     assert.equal(signups.filter((s) => s === 201).length, 10, `sign-ups: ${signups.join(' ')}`);
 
     const logins = await statuses(21, (i) => api(env.base, 'POST', '/login', {
-      body: { username: `nobody-${runId}`, password: 'x' }, headers: spoofed(i), localAddress: '127.0.0.6',
+      body: { username: `nobody${i}-${runId}`, password: 'x' }, headers: spoofed(i), localAddress: '127.0.0.6',
     }));
     assert.deepEqual([logins.slice(0, 20).every((s) => s === 404), logins[20]], [true, 429], logins.join(' '));
 
