@@ -34,7 +34,9 @@ function redisCounts(client) {
       return Number(await client.get(key)) || 0;
     },
     async increment(key) {
-      await client.multi().incr(key).pExpire(key, WINDOW_MS, 'NX').exec();
+      // The window starts with the first failure; each call is bounded (lib/redis_calls.js).
+      await client.set(key, '0', { PX: WINDOW_MS, NX: true });
+      await client.incr(key);
     },
   };
 }

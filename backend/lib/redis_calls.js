@@ -10,9 +10,18 @@ const redis = require('redis');
 // Redis answers in well under a millisecond; a call not answered in this time fails.
 const CALL_TIMEOUT_MS = 200;
 
+class RedisTimeoutError extends Error {}
+
+function withinTimeout(promise) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new RedisTimeoutError(`Redis did not answer in ${CALL_TIMEOUT_MS} ms`)), CALL_TIMEOUT_MS);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 const bounded = (options = {}) => ({
   ...options,
-  commandOptions: { timeout: CALL_TIMEOUT_MS, ...(options.commandOptions || {}) },
   socket: {
     connectTimeout: 1000,
     reconnectStrategy: (retries) => Math.min(100 * 2 ** retries, 2000),
@@ -20,9 +29,20 @@ const bounded = (options = {}) => ({
   },
 });
 
+// node-redis bounds a command's wait to be written, not its wait for the answer: every
+// command passes sendCommand, which is bounded here. (An answer that comes later is read
+// and dropped by the client, which keeps its connection in step.)
 if (!redis.createClient.bounded) {
   const createClient = redis.createClient;
-  redis.createClient = (options) => createClient(bounded(options));
+  redis.createClient = (options) => {
+    const client = createClient(bounded(options));
+    // Typed commands reach sendCommand through the client's inner object.
+    for (const target of new Set([client, client._self || client])) {
+      const send = target.sendCommand.bind(target);
+      target.sendCommand = (args, commandOptions) => withinTimeout(send(args, commandOptions));
+    }
+    return client;
+  };
   redis.createClient.bounded = true;
 }
 

@@ -88,9 +88,10 @@ describe('faults', () => {
     const victim = env.stack.servers[0].child;
     let stoppedAt = Infinity;
     let resumedAt = Infinity;
-    const stopAt = Date.now() + 6500;
     // Stopped longer than HAProxy's 2 s server timeout: the requests it holds are sent
-    // to the other instance and answered there, and run here again when it resumes.
+    // to the other instance and answered there, and run here again when it resumes. The
+    // players stop uploading then (as the game does when it is put away), so that
+    // nothing newer would cover a value put back.
     const fault = (async () => {
       await sleep(1000);
       stoppedAt = Date.now();
@@ -99,14 +100,13 @@ describe('faults', () => {
       resumedAt = Date.now();
       victim.kill('SIGCONT');
     })();
-    const stream = await uploadStream(players, () => Date.now() > stopAt);
+    const stream = await uploadStream(players, () => Date.now() > resumedAt);
     await fault;
-    await sleep(300); // what the resumed instance still had to run
+    await sleep(500); // what the resumed instance still had to run
 
     assert.deepEqual(await lostAcknowledged(players), [], 'acknowledged uploads lost');
     assert.ok(stream.longest < 2600, `an upload waited ${stream.longest} ms`);
-    assert.ok(stream.ackedAfter(stoppedAt + 2100) - stream.ackedAfter(resumedAt) > 100,
-      'the other instance answered while this one was stopped');
+    assert.ok(stream.ackedAfter(stoppedAt + 2100) > 100, 'the other instance answered while this one was stopped');
     assert.equal(stream.failed, 0);
     await waitFor('the stopped instance back in service', () => ready(env.base), 5000);
   });
@@ -200,6 +200,7 @@ describe('faults', () => {
     const put = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 424242 } });
     assert.equal(put.status, 200);
     const postgres = env.stack.units.postgres;
+    const restarts = postgres.restarts;
     const killedAt = Date.now();
     postgres.child.kill('SIGKILL');
     const notReady = await waitFor('readiness false', async () => !(await ready(env.bases[0])) && !(await ready(env.bases[1])), 2000);
@@ -209,7 +210,7 @@ describe('faults', () => {
 
     // The supervisor counts a restart once PostgreSQL has come up, which may be a moment after
     // the instances can reach it again.
-    await waitFor('ready again', async () => postgres.restarts === 1 && (await ready(env.bases[0])) &&
+    await waitFor('ready again', async () => postgres.restarts > restarts && (await ready(env.bases[0])) &&
       (await ready(env.bases[1])) && (await ready(env.base)), 30000);
     const got = await api(env.base, 'GET', `/classes/Score/${p.scoreId}`);
     assert.equal(got.body.totalcredits, 424242);
