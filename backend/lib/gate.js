@@ -74,7 +74,10 @@ function gate({ mountPath, ready, logger, maxBodyBytes, trusted, logins }) {
       res.status(413).json({ code: 142, error: `a request body holds at most ${maxBodyBytes} bytes` });
       return;
     }
-    stampReceipt(req, trusted);
+    if (!stampReceipt(req, trusted)) {
+      req.socket.destroy();
+      return;
+    }
     try {
       await readJsonBody(req, maxBodyBytes);
     } catch (error) {

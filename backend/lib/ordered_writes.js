@@ -21,12 +21,17 @@ function nowMicros() {
 }
 
 // Keeps the balancer's receipt when the peer is the balancer, and replaces anything else
-// with this instance's clock.
+// with this instance's clock. Answers false for a request whose connection has already
+// closed: its peer is unknown (the address of a closed socket is), and nobody waits for
+// its answer; it is one a stopped instance ran late, and it must not be run as new.
 function stampReceipt(req, trusted) {
+  const peer = req.socket.remoteAddress;
+  if (!peer || req.socket.destroyed) return false;
   const sent = req.headers[RECEIVED];
-  if (!(trusted(req.socket.remoteAddress) && typeof sent === 'string' && MICROS.test(sent))) {
+  if (!(trusted(peer) && typeof sent === 'string' && MICROS.test(sent))) {
     req.headers[RECEIVED] = nowMicros();
   }
+  return true;
 }
 
 // An ISO 8601 time with microseconds (PostgreSQL keeps them), from the header's value.

@@ -243,6 +243,30 @@ describe('behind the load balancer', () => {
     assert.deepEqual([finds.slice(0, 60).every((s) => s === 200), finds[60]], [true, 429], finds.join(' '));
   });
 
+  test('an upload received before the stored one changes nothing and is answered as written, on both write paths', async () => {
+    const p = await game.player(`late-${runId}`);
+    const now = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 500 } });
+    assert.equal(now.status, 200);
+    // As a stopped instance runs a request after HAProxy answered it elsewhere: from the
+    // balancer's address, with its receipt of a minute ago.
+    const late = { 'X-Fg-Received': String((Date.now() - 60000) * 1000) };
+    const paths = [
+      ['the progress upload', {}],
+      ['parse-server', { 'Content-Type': 'text/plain' }],
+    ];
+    for (const [label, headers] of paths) {
+      const r = await api(env.bases[0], 'PUT', `/classes/Score/${p.scoreId}`, {
+        session: p.session, body: { totalcredits: 1 }, headers: { ...late, ...headers }, localAddress: '127.0.0.2',
+      });
+      assert.equal(r.status, 200, `${label}: ${JSON.stringify(r.body)}`);
+      assert.equal((await storedCredits([p])).get(p.scoreId), 500, `${label}: the late write changed the Score`);
+    }
+    // From anyone else the header is not believed: the instance's own clock counts.
+    const spoofed = await api(env.bases[0], 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 7 }, headers: late });
+    assert.equal(spoofed.status, 200);
+    assert.equal((await storedCredits([p])).get(p.scoreId), 7);
+  });
+
   test('a log-out through one instance ends the session on the other at once', async () => {
     const user = await game.player(`shared-${runId}`);
     const me = (url) => api(url, 'GET', '/users/me', { session: user.session });
