@@ -6,7 +6,7 @@
 const assert = require('node:assert/strict');
 const { after, before, describe, test } = require('node:test');
 
-const { runId, startStack, api, where, client } = require('./helpers');
+const { runId, startStack, api, where, client, PROGRESS } = require('./helpers');
 
 let env;
 let game;
@@ -276,5 +276,24 @@ describe('behind the load balancer', () => {
     assert.equal((await api(env.bases[0], 'POST', '/logout', { session: user.session, body: {} })).status, 200);
     assert.equal((await me(env.bases[1])).body.code, 209);
     assert.equal((await upload(env.bases[1])).body.code, 209, 'an upload');
+  });
+
+  test('an account deleted through one instance: its token is refused on the other at once, and makes no Score', async () => {
+    const user = await game.player(`deleted-${runId}`);
+    const on = (i, method, route, body) => api(env.bases[i], method, route, { session: user.session, body });
+    // Both instances have the session in the shared cache.
+    assert.equal((await on(1, 'GET', '/users/me')).status, 200);
+    assert.equal((await on(1, 'PUT', `/classes/Score/${user.scoreId}`, { totalcredits: 3 })).status, 200);
+    assert.equal((await on(0, 'POST', '/functions/deleteAccount', {})).status, 200);
+    const after = [
+      ['reads the account', 'GET', '/users/me'],
+      ['uploads', 'PUT', `/classes/Score/${user.scoreId}`, { totalcredits: 4 }],
+      ['makes a new Score', 'POST', '/classes/Score', { ...PROGRESS }],
+    ];
+    for (const [label, method, route, body] of after) {
+      const r = await on(1, method, route, body);
+      assert.equal(r.body.code, 209, `${label}: ${JSON.stringify(r.body)}`);
+    }
+    assert.equal(env.stack.cluster.psql(`SELECT count(*) FROM "Score" WHERE "userId" = '${user.id}'`, { args: ['-At'] }).trim(), '0');
   });
 });
