@@ -254,9 +254,13 @@ async function main() {
       const haproxy = await balancer.start();
       balancers.push(haproxy);
       freshConnections();
-      for (let i = 0; i < 200; i++) await request(front, 'GET', boardRoute); // warm-up
+      // Finds are limited per address (60 a minute), loopback's too: the queries come from
+      // 50 addresses of this round's own, each kept alive, fewer than 60 from each.
+      let queries = 0;
+      const asPlayer = () => ({ localAddress: `127.0.${100 + count}.${1 + (queries++ % 50)}` });
+      for (let i = 0; i < 200; i++) await request(front, 'GET', boardRoute, asPlayer()); // warm-up
       const board = await timed(args.queries, async () => {
-        const r = await request(front, 'GET', boardRoute);
+        const r = await request(front, 'GET', boardRoute, asPlayer());
         if (r.status !== 200 || r.body.results.length !== 100) throw new Error(`leaderboard: ${r.status}`);
       });
       const cpuBefore = stack.servers.slice(0, count).map((unit) => cpuSeconds(unit.child.pid));

@@ -41,7 +41,7 @@ defaults
   # more; none for the others (frontend parse).
   option httplog
   timeout connect 1s
-  timeout client 30s
+  timeout client 65s
   # The game's requests are answered in milliseconds: an instance that holds one for 2 s
   # is hung, and the request goes to another (or, when it may not be repeated, fails).
   timeout server 2s

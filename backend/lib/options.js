@@ -20,6 +20,8 @@
 //   FG_LOG_NAME                 the log files' name in that folder (default parse-server)
 //   FG_LOG_MAX_BYTES            size at which a log file is rotated (default 10 MB; 5 kept)
 //   FG_KEEP_ALIVE_TIMEOUT_MS    idle keep-alive connections (default 65000; server.js)
+//   FG_RATE_LIMITS_EXEMPT_LOOPBACK  1: requests from 127.0.0.1 are not rate limited (a
+//                               test machine's; default: every address is counted)
 //   FG_ALLOW_ORIGIN             the web pages whose scripts may call (comma-separated origins;
 //                               default http://127.0.0.1:8080, where scripts/web serves the game)
 'use strict';
@@ -95,11 +97,12 @@ function redisUrl(env) {
   return url.toString();
 }
 
-function rateLimits(redis) {
+function rateLimits(redis, exemptLoopback) {
   const minute = 60 * 1000;
   // Counted per client address, loopback's included (behind HAProxy every client's
-  // address is one it appended, and nothing else reaches an instance). With a Redis the
-  // counts are shared by all instances. Requests with the master key are not counted.
+  // address is one it appended), unless a test machine asks for 127.0.0.1 to be exempt
+  // (FG_RATE_LIMITS_EXEMPT_LOOPBACK=1). With a Redis the counts are shared by all
+  // instances. Requests with the master key are not counted.
   return [
     { requestPath: '/login', requestTimeWindow: minute, requestCount: 20 },
     { requestPath: '/users', requestMethods: ['POST'], requestTimeWindow: 10 * minute, requestCount: 10 },
@@ -109,7 +112,7 @@ function rateLimits(redis) {
   ].map((limit) => ({
     ...limit,
     errorResponseMessage: 'Too many requests.',
-    includeInternalRequests: true,
+    includeInternalRequests: !exemptLoopback,
     ...(redis ? { redisUrl: redis } : {}),
   }));
 }
@@ -169,7 +172,7 @@ function buildOptions(env = process.env) {
       'classes/Score', 'classes/Score/[A-Za-z0-9]+', 'classes/Shares', 'functions/deleteAccount',
     ],
     allowOrigin: allowedOrigins(env.FG_ALLOW_ORIGIN),
-    rateLimit: rateLimits(redis),
+    rateLimit: rateLimits(redis, env.FG_RATE_LIMITS_EXEMPT_LOOPBACK === '1'),
     ...cacheAdapter(redis, logger),
     trustProxy: trustProxy(env.FG_TRUST_PROXY),
     maxLimit: 100,
