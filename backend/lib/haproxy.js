@@ -45,7 +45,7 @@ defaults
   # The game's requests are answered in milliseconds: an instance that holds one for 2 s
   # is hung, and the request goes to another (or, when it may not be repeated, fails).
   timeout server 2s
-  timeout check 300ms
+  timeout check 800ms
   timeout http-keep-alive 60s
   timeout http-request 10s
   timeout queue 2s
@@ -78,8 +78,9 @@ backend instances
   source ${BALANCER_SOURCE}
   option httpchk GET ${mountPath}/ready
   http-check expect status 200
-  # A stopped instance fails two checks of 300 ms within about a second and is out.
-  default-server check inter 250ms fastinter 100ms downinter 500ms rise 2 fall 2 maxconn 1000
+  # A stopped instance fails two checks of 0.8 s and is out within 2 s; one that is only
+  # busy answers its check within that.
+  default-server check inter 200ms fastinter 100ms downinter 500ms rise 2 fall 2 maxconn 1000
 ${instances.map((p, i) => `  server instance${i} 127.0.0.1:${p}`).join('\n')}
 `;
 }

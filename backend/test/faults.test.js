@@ -4,6 +4,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
 const { runId, startStack, api, where, client, PROGRESS } = require('./helpers');
@@ -232,6 +234,11 @@ describe('behind the load balancer', () => {
       body: { username: `spoof${i}-${runId}`, password: 'pw' }, headers: spoofed(i), localAddress: from,
     }));
     assert.equal(signups.filter((s) => s === 201).length, 10, `sign-ups: ${signups.join(' ')}`);
+    // HAProxy's log has a line for each refused sign-up, and none for the others.
+    await sleep(200);
+    const lines = fs.readFileSync(path.join(env.stack.cluster.logsDir, 'haproxy.log'), 'utf8').split('\n')
+      .filter((l) => l.startsWith(`${from}:`));
+    assert.deepEqual(lines.map((l) => / \d+\/\d+\/\d+\/-?\d+\/\d+ (\d{3}) /.exec(l)?.[1]), Array(20).fill('429'), lines.join('\n'));
 
     const logins = await statuses(21, (i) => api(env.base, 'POST', '/login', {
       body: { username: `nobody${i}-${runId}`, password: 'x' }, headers: spoofed(i), localAddress: '127.0.0.6',
