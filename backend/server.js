@@ -12,7 +12,8 @@ const { ParseServer } = require('parse-server');
 const Config = require('parse-server/lib/Config');
 
 const { gate } = require('./lib/gate');
-const { buildOptions, MAX_BODY_BYTES } = require('./lib/options');
+const { loginLimit } = require('./lib/login_limit');
+const { buildOptions, redisUrl, MAX_BODY_BYTES } = require('./lib/options');
 const { progressUploads } = require('./lib/progress_uploads');
 
 const UNIQUE_INDEX = 'Score_unique_userId';
@@ -22,18 +23,33 @@ async function main() {
   const adapter = () => Config.get(options.appId).database.adapter;
 
   // parse-server's schema indexes are not unique; one Score per account is enforced by
-  // the database itself, made once the class exists and before the first request.
+  // the database itself, made once the class exists and before the first request, with
+  // the name keys and the Score's tie to its account (lib/storage.js).
   options.schema = {
     ...options.schema,
-    afterMigration: () => adapter().ensureUniqueness('Score', null, ['userId']),
+    afterMigration: async () => {
+      await adapter().ensureUniqueness('Score', null, ['userId']);
+      await adapter().ensureAccountConstraints();
+    },
   };
   options.serverCloseComplete = () => process.exit(0);
-  // Ready only while a query through the instance's own pool is answered.
+  const redis = redisUrl(process.env);
+  const limiterClient = redis ? require('redis').createClient({ url: redis }) : null;
+  const reportRedis = (error) => options.loggerAdapter.line('warn', `Redis: ${error && error.message}`);
+  if (limiterClient) {
+    limiterClient.on('error', () => {});
+    limiterClient.connect().catch(reportRedis);
+  }
+  const trusted = new Set(options.trustProxy || []);
+  // Ready only while a query through the instance's own pool is answered, and Redis
+  // answers when there is one.
   const checks = gate({
     mountPath: options.mountPath,
-    ready: () => adapter()._client.one('SELECT 1'),
+    ready: () => Promise.all([adapter()._client.one('SELECT 1'), options.cacheAdapter ? options.cacheAdapter.ping() : null]),
     logger: options.loggerAdapter,
     maxBodyBytes: MAX_BODY_BYTES,
+    trusted: (address) => trusted.has(address) || trusted.has((address || '').replace(/^::ffff:/, '')),
+    logins: loginLimit({ client: limiterClient, onError: reportRedis }),
   });
   const uploads = progressUploads({ appId: options.appId, mountPath: options.mountPath, serverURL: options.serverURL });
   options.middleware = (req, res, next) => checks(req, res, (error) => (error ? next(error) : uploads(req, res, next)));

@@ -4,6 +4,7 @@
 'use strict';
 
 const { checkProgress, checkUsername, checkScoreQuery } = require('./rules');
+const { orderScoreWrites } = require('../lib/ordered_writes');
 
 const MAX_URL_LENGTH = 2048;
 
@@ -26,12 +27,18 @@ module.exports = function cloud(Parse) {
   const refuseWith = (make, problem) => { if (problem) throw make(problem); };
 
   Parse.Cloud.beforeSave(Parse.User, ({ object }) => {
-    if (object.dirty('username')) refuseWith(invalid, checkUsername(object.get('username')));
+    if (!object.dirty('username')) return;
+    const name = object.get('username');
+    refuseWith(invalid, checkUsername(name));
+    // Stored in NFC: the composed "é" and "e" with a combining accent are one name.
+    if (name.normalize('NFC') !== name) object.set('username', name.normalize('NFC'));
   });
 
   // A player's upload of progress fields alone passes this unchanged, and is written
   // without it (lib/progress_uploads.js): a rule added here for updates goes there too.
-  Parse.Cloud.beforeSave('Score', ({ object, original, user, master }) => {
+  Parse.Cloud.beforeSave('Score', ({ object, original, user, master, config, headers }) => {
+    // Whatever this request writes, it writes only if no newer request has.
+    orderScoreWrites(config, headers);
     refuseWith(invalid, checkProgress((field) => object.get(field), (field) => object.dirty(field), !original));
     if (master) return;
     if (!user) throw new Parse.Error(Parse.Error.SESSION_MISSING, 'a session is required');
@@ -86,13 +93,22 @@ module.exports = function cloud(Parse) {
     object.setACL(new Parse.ACL());
   });
 
-  // A player removes their own account: its Scores first, then the account, whose sessions
-  // go with it. Only the session's user, never one named in the request.
-  Parse.Cloud.define('deleteAccount', async ({ user }) => {
+  // A player removes their own account: its sessions first, from the database and from
+  // the session cache every instance reads, then the account, whose Score goes with it
+  // (lib/storage.js ties each Score to its account). The cache is cleared once more at
+  // the end, for a request that read a session just before it went. Only the session's
+  // user, never one named in the request.
+  Parse.Cloud.define('deleteAccount', async ({ user, config }) => {
     if (!user) throw new Parse.Error(Parse.Error.INVALID_SESSION_TOKEN, 'a session is required');
+    const sessions = await new Parse.Query('_Session').equalTo('user', user).find({ useMasterKey: true });
+    const tokens = sessions.map((session) => session.get('sessionToken'));
+    const forget = () => Promise.all(tokens.map((token) => config.cacheController.user.del(token)));
+    await Parse.Object.destroyAll(sessions, { useMasterKey: true });
+    await forget();
     const scores = await new Parse.Query('Score').equalTo('userId', user.id).find({ useMasterKey: true });
     await Parse.Object.destroyAll(scores, { useMasterKey: true });
     await user.destroy({ useMasterKey: true });
+    await forget();
     return { deleted: true };
   });
 };

@@ -2,6 +2,8 @@
 // sentence for the client, or null when the value is acceptable.
 'use strict';
 
+const { nameProblem } = require('./names');
+
 // Each progress field: whole or not, and its closed lower and upper bounds (levelprogress
 // stays below its upper bound).
 const PROGRESS = {
@@ -43,8 +45,9 @@ const MAX_NAME_CHARACTERS = 32;
 // C0 and C1 controls, and the line and paragraph separators.
 const CONTROL = /[\p{Cc}\u2028\u2029]/u;
 
-// The name exactly as typed: nothing is trimmed or folded, so a name that would need it is
-// refused rather than stored as a look-alike of another.
+// The name as typed, but for its normalisation to NFC: nothing is trimmed or folded, so a
+// name that would need it is refused rather than stored as a look-alike of another (and
+// one that looks like a taken name is refused as taken: cloud/names.js).
 function checkUsername(name) {
   if (typeof name !== 'string') return 'username must be text';
   // Counted in characters, and cheaply bounded first: a character is at most two UTF-16 units.
@@ -52,7 +55,7 @@ function checkUsername(name) {
   if (length < 1 || length > MAX_NAME_CHARACTERS) return `username must be 1 to ${MAX_NAME_CHARACTERS} characters`;
   if (/^\s|\s$/u.test(name)) return 'username must not start or end with white space';
   if (CONTROL.test(name)) return 'username must not hold control characters';
-  return null;
+  return nameProblem(name);
 }
 
 const MAX_LIMIT = 100;

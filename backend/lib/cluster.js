@@ -14,12 +14,13 @@
 // `postgres` account (or FG_PG_USER), otherwise as the current user.
 'use strict';
 
-const { spawn, spawnSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
 
+const { spawnOwned } = require('./children');
 const { logOutput } = require('./child_log');
 const { LogFile, privateFolder } = require('./log_file');
 
@@ -147,9 +148,10 @@ class Cluster {
     const args = ['-D', this.pgDir];
     for (const [key, value] of Object.entries(settings)) args.push('-c', `${key}=${value}`);
     // Its own process group: a Ctrl-C in the terminal reaches only the supervisor, which
-    // stops parse-server first and PostgreSQL last.
-    this.child = spawn(path.join(PG_BIN, 'postgres'), args,
-      this.asOwner({ stdio: ['ignore', 'pipe', 'pipe'], detached: true }));
+    // stops parse-server first and PostgreSQL last. A fast shutdown when the supervisor
+    // dies (lib/children.js).
+    this.child = spawnOwned(this.dataDir, 'postgres', path.join(PG_BIN, 'postgres'), args,
+      this.asOwner({ stdio: ['ignore', 'pipe', 'pipe'], detached: true }), 'SIGINT');
     logOutput(this.child, this.log);
     this.child.exited = new Promise((resolve) => this.child.once('exit', (code, signal) => resolve({ code, signal })));
     this.exited = this.child.exited;

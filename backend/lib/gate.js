@@ -1,9 +1,17 @@
 // What every request passes before parse-server: the readiness probe, the refusal of
-// credentials in a URL, and one log line for each refused request.
+// credentials in a URL, its time of receipt (lib/ordered_writes.js), its body read and
+// checked (lib/json_body.js), the limit on failed log-ins per account, and one log line
+// for each refused request.
 'use strict';
+
+const { readJsonBody } = require('./json_body');
+const { stampReceipt } = require('./ordered_writes');
 
 const READY_TIMEOUT_MS = 1000;
 const INTERNAL_ERROR = 1;
+const INVALID_JSON = 107;
+// parse-server's code for a rate limit.
+const TOO_MANY_REQUESTS = 100;
 
 function withTimeout(promise, ms) {
   let timer;
@@ -33,9 +41,11 @@ function logRefusal(req, res, logger) {
   logger.line('refused', `${req.method} ${route} ${res.statusCode} ${reason.join(' ')} from ${req.ip}`);
 }
 
-// `ready()` resolves when the instance can reach its database; `logger` has line(level, text);
-// `maxBodyBytes` is parse-server's own limit, here answered before the body is read.
-function gate({ mountPath, ready, logger, maxBodyBytes }) {
+// `ready()` resolves when the instance can reach its database (and Redis); `logger` has
+// line(level, text); `maxBodyBytes` is parse-server's own limit, here answered before the
+// body is read; `trusted(address)` tells the balancer's address; `logins` counts failed
+// log-ins per account (lib/login_limit.js).
+function gate({ mountPath, ready, logger, maxBodyBytes, trusted, logins }) {
   const readyPath = `${mountPath}/ready`;
   const loginPath = `${mountPath}/login`;
   return async (req, res, next) => {
@@ -62,6 +72,24 @@ function gate({ mountPath, ready, logger, maxBodyBytes }) {
     }
     if (Number(req.headers['content-length'] || 0) > maxBodyBytes) {
       res.status(413).json({ code: 142, error: `a request body holds at most ${maxBodyBytes} bytes` });
+      return;
+    }
+    if (!stampReceipt(req, trusted)) {
+      req.socket.destroy();
+      return;
+    }
+    try {
+      await readJsonBody(req, maxBodyBytes);
+    } catch (error) {
+      res.status(error.status || 400).json({ code: error.status === 413 ? 142 : INVALID_JSON, error: error.message });
+      return;
+    }
+    // Names are stored in NFC (cloud/rules.js); a log-in finds the name whatever form it is typed in.
+    if (route === loginPath && req.body && typeof req.body.username === 'string') {
+      req.body.username = req.body.username.normalize('NFC');
+    }
+    if (route === loginPath && req.method === 'POST' && logins && !(await logins.admit(req, res))) {
+      res.status(429).json({ code: TOO_MANY_REQUESTS, error: 'Too many failed log-ins for this account; try again later.' });
       return;
     }
     next();

@@ -4,37 +4,51 @@
 // own loopback address, the only one whose X-Forwarded-For the instances believe.
 'use strict';
 
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 
+const { spawnOwned } = require('./children');
 const { logOutput } = require('./child_log');
 const { LogFile } = require('./log_file');
 
 const HAPROXY_BIN = process.env.FG_HAPROXY_BIN || '/usr/sbin/haproxy';
 // The address HAProxy connects from; FG_TRUST_PROXY of the instances names it.
 const BALANCER_SOURCE = '127.0.0.2';
+// The header that carries the time HAProxy received a request (lib/ordered_writes.js).
+const RECEIVED_HEADER = 'X-Fg-Received';
+const MAX_CONNECTIONS_PER_SOURCE = 200;
+// A request answered later than this is logged as slow.
+const SLOW_MS = 1000;
+
+// The game's routes that may be sent again to another instance when one does not answer
+// in time: reads, and the progress upload, which the instances write only when it is newer
+// than what is stored (lib/ordered_writes.js). Anything else is sent once.
+function repeatable(mountPath) {
+  return `METH_GET || METH_HEAD || { method PUT } { path_reg ^${mountPath}/classes/Score/[A-Za-z0-9]+$ }`;
+}
 
 function config({ host, port, mountPath, instances }) {
   // No global maxconn: HAProxy sizes it to the open-file limit it is given, where a fixed
   // figure above that limit makes it refuse to start.
   return `global
-  log stdout format raw daemon notice
+  log stdout format raw daemon info
 
 defaults
   mode http
   log global
+  # One line for each request that was refused, failed, timed out or took a second or
+  # more; none for the others (frontend parse).
   option httplog
-  option dontlog-normal
-  timeout connect 2s
+  timeout connect 1s
   timeout client 65s
-  timeout server 30s
+  # The game's requests are answered in milliseconds: an instance that holds one for 2 s
+  # is hung, and the request goes to another (or, when it may not be repeated, fails).
+  timeout server 2s
+  timeout check 800ms
   timeout http-keep-alive 60s
   timeout http-request 10s
-  timeout queue 5s
-  # A request that met a dead instance goes to another; the game's writes set values, so
-  # sending one again changes nothing.
+  timeout queue 2s
   retries 2
   option redispatch 1
   retry-on conn-failure empty-response response-timeout
@@ -42,6 +56,20 @@ defaults
 
 frontend parse
   bind ${host}:${port}
+  # Open connections per source address: one host's thousands of slow connections take
+  # its own share, not the other players'.
+  stick-table type ip size 200k expire 1m store conn_cur
+  tcp-request connection track-sc0 src
+  tcp-request content reject if { sc0_conn_cur gt ${MAX_CONNECTIONS_PER_SOURCE} }
+  http-request set-var(txn.received_ms) date(0,ms)
+  http-response set-var(txn.took_ms) date(0,ms),sub(txn.received_ms)
+  http-response set-log-level silent if { status lt 400 } { var(txn.took_ms) -m int lt ${SLOW_MS} }
+  # When HAProxy received the request, in microseconds: the instances write a progress
+  # upload only when it is newer than the stored one, so an instance that ran a request
+  # late (after it was sent to another) puts nothing older back. Whatever a client sent
+  # under this name is replaced.
+  http-request set-header ${RECEIVED_HEADER} %[date(0,us)]
+  http-request disable-l7-retry unless ${repeatable(mountPath)}
   default_backend instances
 
 backend instances
@@ -50,7 +78,9 @@ backend instances
   source ${BALANCER_SOURCE}
   option httpchk GET ${mountPath}/ready
   http-check expect status 200
-  default-server check inter 500ms fastinter 250ms downinter 500ms rise 2 fall 2 maxconn 1000
+  # A stopped instance fails two checks of 0.8 s and is out within 2 s; one that is only
+  # busy answers its check within that.
+  default-server check inter 200ms fastinter 100ms downinter 500ms rise 2 fall 2 maxconn 1000
 ${instances.map((p, i) => `  server instance${i} 127.0.0.1:${p}`).join('\n')}
 `;
 }
@@ -86,7 +116,8 @@ class Balancer {
   // Resolves once HAProxy serves a ready instance.
   async start() {
     if (!this.log) this.log = new LogFile(path.join(this.cluster.logsDir, `${this.name}.log`));
-    const child = spawn(HAPROXY_BIN, ['-db', '-f', this.configFile], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+    const child = spawnOwned(this.cluster.dataDir, this.name, HAPROXY_BIN, ['-db', '-f', this.configFile],
+      { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
     logOutput(child, this.log);
     child.exited = new Promise((resolve) => child.once('close', (code, signal) => resolve({ code, signal })));
     let gone = false;
@@ -109,4 +140,4 @@ class Balancer {
   }
 }
 
-module.exports = { Balancer, BALANCER_SOURCE };
+module.exports = { Balancer, BALANCER_SOURCE, RECEIVED_HEADER };

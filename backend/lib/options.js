@@ -20,6 +20,8 @@
 //   FG_LOG_NAME                 the log files' name in that folder (default parse-server)
 //   FG_LOG_MAX_BYTES            size at which a log file is rotated (default 10 MB; 5 kept)
 //   FG_KEEP_ALIVE_TIMEOUT_MS    idle keep-alive connections (default 65000; server.js)
+//   FG_RATE_LIMITS_EXEMPT_LOOPBACK  1: requests from 127.0.0.1 are not rate limited (a
+//                               test machine's; default: every address is counted)
 //   FG_ALLOW_ORIGIN             the web pages whose scripts may call (comma-separated origins;
 //                               default http://127.0.0.1:8080, where scripts/web serves the game)
 'use strict';
@@ -28,6 +30,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { FileLogger } = require('./logger');
+const { sessionCache } = require('./redis_calls');
 const schema = require('./schema');
 const cloud = require('../cloud/main');
 
@@ -68,9 +71,9 @@ function database(env) {
   if (env.FG_DATABASE_PASSWORD_FILE) connection.password = readSecret('FG_DATABASE_PASSWORD_FILE', env);
   // A host that is a folder means the Unix socket in it.
   if (env.FG_DATABASE_SOCKET_DIR) connection.host = env.FG_DATABASE_SOCKET_DIR;
-  const { PostgresStorageAdapter } = require('parse-server/lib/Adapters/Storage/Postgres/PostgresStorageAdapter');
+  const { StorageAdapter } = require('./storage');
   return {
-    databaseAdapter: new PostgresStorageAdapter({ uri: uri.toString(), databaseOptions: connection }),
+    databaseAdapter: new StorageAdapter({ uri: uri.toString(), databaseOptions: connection }),
     // With its own database adapter parse-server wants its files adapter named too; the
     // game stores no files (uploads are off), so one that refuses everything.
     filesAdapter: noFiles,
@@ -94,10 +97,12 @@ function redisUrl(env) {
   return url.toString();
 }
 
-function rateLimits(redis) {
+function rateLimits(redis, exemptLoopback) {
   const minute = 60 * 1000;
-  // Counted per client address; requests from 127.0.0.1 itself are not counted (local
-  // tools, tests, benchmark). With a Redis the counts are shared by all instances.
+  // Counted per client address, loopback's included (behind HAProxy every client's
+  // address is one it appended), unless a test machine asks for 127.0.0.1 to be exempt
+  // (FG_RATE_LIMITS_EXEMPT_LOOPBACK=1). With a Redis the counts are shared by all
+  // instances. Requests with the master key are not counted.
   return [
     { requestPath: '/login', requestTimeWindow: minute, requestCount: 20 },
     { requestPath: '/users', requestMethods: ['POST'], requestTimeWindow: 10 * minute, requestCount: 10 },
@@ -107,16 +112,17 @@ function rateLimits(redis) {
   ].map((limit) => ({
     ...limit,
     errorResponseMessage: 'Too many requests.',
+    includeInternalRequests: !exemptLoopback,
     ...(redis ? { redisUrl: redis } : {}),
   }));
 }
 
 // Sessions and users looked up by one instance are found by the others; a log-out on one
 // reaches them all at once.
-function cacheAdapter(redis) {
+// Every call to Redis is bounded in time (lib/redis_calls.js).
+function cacheAdapter(redis, logger) {
   if (!redis) return {};
-  const { RedisCacheAdapter } = require('parse-server/lib/Adapters/Cache/RedisCacheAdapter');
-  return { cacheAdapter: new RedisCacheAdapter({ url: redis }) };
+  return { cacheAdapter: sessionCache(redis, logger) };
 }
 
 // A browser lets a page of one of these origins read the answers; any other is refused.
@@ -132,6 +138,12 @@ function buildOptions(env = process.env) {
   const host = env.FG_HOST || '127.0.0.1';
   const port = Number(env.FG_PORT || settings.url.port || 1337);
   const redis = redisUrl(env);
+  const logger = new FileLogger({
+    folder: env.FG_LOGS_FOLDER || null,
+    name: env.FG_LOG_NAME || undefined,
+    level: env.FG_LOG_LEVEL || 'info',
+    maxBytes: env.FG_LOG_MAX_BYTES ? Number(env.FG_LOG_MAX_BYTES) : undefined,
+  });
 
   return {
     appId: settings.applicationId,
@@ -160,8 +172,8 @@ function buildOptions(env = process.env) {
       'classes/Score', 'classes/Score/[A-Za-z0-9]+', 'classes/Shares', 'functions/deleteAccount',
     ],
     allowOrigin: allowedOrigins(env.FG_ALLOW_ORIGIN),
-    rateLimit: rateLimits(redis),
-    ...cacheAdapter(redis),
+    rateLimit: rateLimits(redis, env.FG_RATE_LIMITS_EXEMPT_LOOPBACK === '1'),
+    ...cacheAdapter(redis, logger),
     trustProxy: trustProxy(env.FG_TRUST_PROXY),
     maxLimit: 100,
     maxUploadSize: `${MAX_BODY_BYTES}b`,
@@ -203,12 +215,7 @@ function buildOptions(env = process.env) {
       batchRequestLimit: 100,
     },
 
-    loggerAdapter: new FileLogger({
-      folder: env.FG_LOGS_FOLDER || null,
-      name: env.FG_LOG_NAME || undefined,
-      level: env.FG_LOG_LEVEL || 'info',
-      maxBytes: env.FG_LOG_MAX_BYTES ? Number(env.FG_LOG_MAX_BYTES) : undefined,
-    }),
+    loggerAdapter: logger,
     // A refused write is the client's mistake, and a trigger that passes is routine: keep
     // both out of the error and info logs, which every upload would otherwise fill.
     // A trigger's refusal is the gate's one line; parse-server's own report would hold the
@@ -222,4 +229,4 @@ function buildOptions(env = process.env) {
   };
 }
 
-module.exports = { buildOptions, readSettings, MAX_BODY_BYTES };
+module.exports = { buildOptions, readSettings, redisUrl, MAX_BODY_BYTES };

@@ -10,7 +10,7 @@
 // Only the plainest form is taken: the game's own headers and nothing more, no browser
 // origin, a small JSON body. Every other request, and every one this cannot answer with
 // success (not the player's Score, an ended session, no database), goes on to parse-server
-// unchanged, with the body already read.
+// unchanged, with the body already read (by lib/gate.js).
 'use strict';
 
 const Auth = require('parse-server/lib/Auth');
@@ -18,6 +18,7 @@ const Config = require('parse-server/lib/Config');
 const triggers = require('parse-server/lib/triggers');
 
 const { isProgressUpload } = require('../cloud/rules');
+const { receiptOf, updateScore } = require('./ordered_writes');
 
 const MAX_UPLOAD_BYTES = 1024;
 // The same letters and digits as the route allow list's.
@@ -59,21 +60,6 @@ function needsParseServer(config, route) {
     Boolean(config.liveQueryController && config.liveQueryController.hasLiveQuery('Score'));
 }
 
-function readBody(req) {
-  return new Promise((resolve, reject) => {
-    const chunks = [];
-    req.on('data', (chunk) => chunks.push(chunk));
-    req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
-    req.on('error', reject);
-  });
-}
-
-// As parse-server's JSON body parser reads it: an object or an array, or nothing.
-function parseBody(text) {
-  if (!/^[\x20\x09\x0a\x0d]*[{[]/.test(text)) throw new SyntaxError('the body is not a JSON object');
-  return JSON.parse(text);
-}
-
 async function write(req, config, objectId) {
   const auth = await Auth.getAuthForSessionToken({
     config, installationId: req.headers['x-parse-installation-id'], sessionToken: req.headers['x-parse-session-token'],
@@ -81,9 +67,10 @@ async function write(req, config, objectId) {
   if (!auth.user) return null;
   // The write ACL parse-server gives a user's request: public, their roles, themselves.
   const acl = ['*', ...(await auth.getUserRoles()), auth.user.id];
-  const updatedAt = new Date().toISOString();
-  await config.database.update('Score', { objectId }, { ...req.body, updatedAt }, { acl });
-  return { updatedAt };
+  // Written only when no newer upload has been (lib/ordered_writes.js).
+  const receipt = receiptOf(req.headers);
+  await updateScore(config.database, { objectId }, req.body, { acl }, receipt);
+  return { updatedAt: new Date(receipt).toISOString() };
 }
 
 // `appId`, `mountPath` and `serverURL` of the parse-server this stands in front of.
@@ -105,12 +92,7 @@ function progressUploads({ appId, mountPath, serverURL }) {
       next();
       return;
     }
-    try {
-      req.body = parseBody(await readBody(req));
-    } catch {
-      res.status(400).json({ code: 107, error: 'the body is not valid JSON' });
-      return;
-    }
+    // The gate in front has read and parsed the body.
     if (!isProgressUpload(req.body)) {
       next();
       return;

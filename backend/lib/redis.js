@@ -3,11 +3,11 @@
 // DATA/run/redis.conf (mode 0600), its log in DATA/logs/redis.log.
 'use strict';
 
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
 
+const { spawnOwned } = require('./children');
 const { logOutput } = require('./child_log');
 const { LogFile } = require('./log_file');
 
@@ -51,7 +51,8 @@ class Redis {
   async start() {
     this.writeConfig();
     if (!this.log) this.log = new LogFile(path.join(this.cluster.logsDir, 'redis.log'));
-    const child = spawn(REDIS_BIN, [this.configFile], { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+    const child = spawnOwned(this.cluster.dataDir, 'redis', REDIS_BIN, [this.configFile],
+      { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
     logOutput(child, this.log);
     child.exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
     let gone = false;

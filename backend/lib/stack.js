@@ -9,6 +9,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
+const { endLeftovers, rememberChild } = require('./children');
 const { logOutput } = require('./child_log');
 const { Cluster, freePort, writeSecret } = require('./cluster');
 const { Balancer, BALANCER_SOURCE } = require('./haproxy');
@@ -50,6 +51,7 @@ function startServer(cluster, port, { log = null, env = {} } = {}) {
       detached: true,
     });
     if (log) logOutput(child, log);
+    rememberChild(cluster.dataDir, `parse-server-${port}`, child);
     child.exited = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));
     child.port = port;
     const onExit = ({ code, signal }) => reject(new Error(
@@ -107,6 +109,8 @@ class Stack {
   async start() {
     try {
       const cluster = this.cluster;
+      const left = await endLeftovers(cluster.dataDir);
+      if (left.length) this.say(`ended what a supervisor before left running: ${left.join(', ')}`);
       this.units.postgres = await this.supervise('PostgreSQL', () => cluster.start(), (child) => cluster.stop(child)).start();
       if (this.useRedis) {
         this.redis = new Redis(cluster, await freePort());

@@ -12,11 +12,19 @@ const { runId, startStack, api, where, client, logFiles, PROGRESS } = require('.
 let env;
 let game;
 let owner;
+let accented;
+let leaver;
 
 before(async () => {
   env = await startStack();
   game = client(env.base, env.masterKey);
   owner = await game.player(`owner-${runId}`);
+  accented = await game.signup(`jos\u00e9-${runId}`);
+  // An account deleted while its token is still in the session cache (a request made
+  // with it just before).
+  leaver = await game.player(`gone-${runId}`);
+  assert.equal((await api(env.base, 'GET', '/users/me', { session: leaver.session })).status, 200);
+  assert.equal((await api(env.base, 'POST', '/functions/deleteAccount', { session: leaver.session, body: {} })).status, 200);
 });
 
 after(async () => {
@@ -70,6 +78,26 @@ function attacks() {
     ['900 KB name', ...name('m'.repeat(900 * 1024)), 400, 142],
     ['body over 1 MB', ...name('m'.repeat(1100 * 1024)), 413, 142],
     ['renamed to a look-alike', 'PUT', `/users/${owner.id}`, { session: s, body: { username: ` ${owner.name}` } }, 400, 119],
+    ['a taken name decomposed (NFD)', ...name(accented.name.normalize('NFD')), 400, 202],
+    ['a taken name in Cyrillic look-alikes', ...name(owner.name.replace('o', '\u043e').replace('e', '\u0435')), 400, 202],
+    ['a taken name in full-width letters', ...name(owner.name.replace('owner', '\uff4f\uff57\uff4e\uff45\uff52')), 400, 202],
+    ['a taken name in capitals', ...name(owner.name.toUpperCase()), 400, 202],
+    ['a zero-width space inside', ...name(`ow\u200bner-${runId}`), 400, 142],
+    ['a right-to-left override', ...name(`\u202erenwo-${runId}`), 400, 142],
+    ['a variation selector after a letter', ...name(`o\ufe0fwner-${runId}`), 400, 142],
+    ['a lone surrogate', 'POST', '/users', { raw: `{"username":"x\\ud800${runId}","password":"pw"}` }, 400, 142],
+    ['only Hangul fillers', ...name('\u3164\u3164'), 400, 142],
+    ['only braille blanks', ...name('\u2800\u2800'), 400, 142],
+
+    ['JSON nested 100,000 deep', 'PUT', score, { session: s, raw: `{"totalcredits":${'['.repeat(100000)}${']'.repeat(100000)}}` }, 400, 107],
+    ['JSON nested 100,000 deep, not the fast path', 'PUT', score,
+      { session: s, raw: `${'['.repeat(100000)}${']'.repeat(100000)}`, headers: { 'Content-Type': 'text/plain' } }, 400, 107],
+    ['a body cut short', 'PUT', score, { session: s, raw: '{"totalcredits":' }, 400, 107],
+    ['a body that is not JSON', 'POST', '/users', { raw: 'username=a&password=b' }, 400, 107],
+
+    ['a deleted account\'s token makes a Score', 'POST', '/classes/Score',
+      { session: leaver.session, body: { ...PROGRESS } }, 400, 209],
+    ['a deleted account\'s token reads its account', 'GET', '/users/me', { session: leaver.session }, 400, 209],
 
     ['query by username', 'GET', `/classes/Score${where({ username: owner.name })}`, {}, 400, 102],
     ['query with $in of 60,000', 'POST', '/classes/Score',

@@ -225,6 +225,10 @@ describe('leaderboard', () => {
       username: `lb-${runId}-${i}`,
       userId: `lb${runId}${i}`,
     }));
+    // Each Score belongs to an account (the database holds it to that); the accounts are
+    // made straight in the database, without 150 password hashes.
+    stack.cluster.psql(`INSERT INTO "_User" ("objectId", username, "createdAt", "updatedAt") VALUES ${
+      rows.map((row) => `('${row.userId}', '${row.username}', now(), now())`).join(',')};`);
     for (let i = 0; i < rows.length; i += 50) {
       const r = await api('POST', '/batch', {
         master: true,
@@ -286,18 +290,35 @@ describe('Shares', () => {
 });
 
 describe('rate limits', () => {
-  test('log-ins are counted by the peer\'s address: X-Forwarded-For from a client is not believed', async () => {
+  test('log-ins are counted by the peer\'s address, loopback\'s too: X-Forwarded-For from a client is not believed', async () => {
     const attempt = (i, localAddress) => api('POST', '/login', {
-      body: { username: `nobody-${runId}`, password: 'x' },
+      body: { username: `nobody${i}-${runId}`, password: 'x' },
       headers: { 'X-Forwarded-For': `203.0.113.${i}` },
       localAddress,
     });
-    const codes = [];
-    for (let i = 0; i < 21; i++) codes.push((await attempt(i, '127.0.0.3')).status);
-    assert.deepEqual(codes.slice(0, 20), Array(20).fill(404));
-    assert.equal(codes[20], 429, 'a rotated X-Forwarded-For changes nothing');
+    for (const from of ['127.0.0.3', '127.0.0.1']) {
+      const codes = [];
+      for (let i = 0; i < 21; i++) codes.push((await attempt(i, from)).status);
+      assert.deepEqual(codes.slice(0, 20), Array(20).fill(404), from);
+      assert.equal(codes[20], 429, `${from}: a rotated X-Forwarded-For changes nothing`);
+    }
     assert.equal((await attempt(0, '127.0.0.4')).status, 404, 'another client address is not limited');
-    assert.equal((await attempt(0, '127.0.0.1')).status, 404, '127.0.0.1 itself is not counted');
+  });
+
+  test('failed log-ins are counted per account too, whatever address they come from, look-alike names as one', async () => {
+    const user = await signup(`guarded-${runId}`);
+    const attempt = (i, username = user.name, password = 'wrong') =>
+      api('POST', '/login', { body: { username, password }, localAddress: `127.0.3.${1 + i}` });
+    const codes = [];
+    for (let i = 0; i < 10; i++) codes.push((await attempt(i)).body.code);
+    assert.deepEqual(codes, Array(10).fill(101));
+    // Cyrillic "а" and "е" for the Latin letters: the same account to a reader.
+    const lookAlike = user.name.replace('a', '\u0430').replace('e', '\u0435');
+    assert.equal((await attempt(11, lookAlike)).status, 429, 'a look-alike of the name');
+    const right = await attempt(12, user.name, user.password);
+    assert.deepEqual([right.status, right.body.code], [429, 100], 'even the right password, until the window ends');
+    const other = await signup(`unguarded-${runId}`);
+    assert.equal((await attempt(13, other.name, other.password)).status, 200, 'another account is not limited');
   });
 });
 

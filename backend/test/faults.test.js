@@ -4,9 +4,11 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
-const { runId, startStack, api, where, client } = require('./helpers');
+const { runId, startStack, api, where, client, PROGRESS } = require('./helpers');
 
 let env;
 let game;
@@ -40,16 +42,20 @@ async function storedCredits(players) {
 }
 
 // Each player sends its uploads one after another, each with higher credits, until `stop`
-// says so; answers the last acknowledged and the last sent value of each player.
+// says so; answers the last acknowledged and the last sent value of each player, and the
+// longest wait for an answer.
 async function uploadStream(players, stop) {
-  const log = { acked: 0, failed: 0, ackedAfter: (t) => log.times.filter((x) => x > t).length, times: [] };
+  const log = { acked: 0, failed: 0, longest: 0, ackedAfter: (t) => log.times.filter((x) => x > t).length, times: [] };
   await Promise.all(players.map(async (p) => {
     p.lastAcked = 0;
     p.lastSent = 0;
-    for (let credits = 1; !stop(); credits++) {
+    for (let credits = (p.nextCredits || 1); !stop(); credits++) {
       p.lastSent = credits;
+      p.nextCredits = credits + 1;
+      const sent = Date.now();
       const r = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: credits } })
         .catch(() => ({ status: 0 }));
+      log.longest = Math.max(log.longest, Date.now() - sent);
       if (r.status === 200) {
         p.lastAcked = credits;
         log.acked++;
@@ -62,7 +68,108 @@ async function uploadStream(players, stop) {
   return log;
 }
 
+// How many acknowledged uploads the database lost: players whose stored credits are below
+// the last value they were told was written.
+async function lostAcknowledged(players) {
+  const stored = await storedCredits(players);
+  return players.filter((p) => !(stored.get(p.scoreId) >= p.lastAcked)).map((p) => `${p.name}: stored ${stored.get(p.scoreId)}, acknowledged ${p.lastAcked}`);
+}
+
+let streamers = null;
+async function streamPlayers() {
+  if (!streamers) {
+    streamers = [];
+    for (let i = 0; i < 16; i++) streamers.push(await game.player(`hung${i}-${runId}`));
+  }
+  return streamers;
+}
+
 describe('faults', () => {
+  test('one instance stopped under a stream of uploads: out within 2 s, and what it runs when it resumes undoes nothing', async () => {
+    const players = await streamPlayers();
+    const victim = env.stack.servers[0].child;
+    let stoppedAt = Infinity;
+    let resumedAt = Infinity;
+    // Stopped longer than HAProxy's 2 s server timeout: the requests it holds are sent
+    // to the other instance and answered there, and run here again when it resumes. The
+    // players stop uploading then (as the game does when it is put away), so that
+    // nothing newer would cover a value put back.
+    const fault = (async () => {
+      await sleep(1000);
+      stoppedAt = Date.now();
+      victim.kill('SIGSTOP');
+      await sleep(3000);
+      resumedAt = Date.now();
+      victim.kill('SIGCONT');
+    })();
+    const stream = await uploadStream(players, () => Date.now() > resumedAt);
+    await fault;
+    await sleep(500); // what the resumed instance still had to run
+
+    assert.deepEqual(await lostAcknowledged(players), [], 'acknowledged uploads lost');
+    assert.ok(stream.longest < 2600, `an upload waited ${stream.longest} ms`);
+    assert.ok(stream.ackedAfter(stoppedAt + 2100) > 100, 'the other instance answered while this one was stopped');
+    assert.equal(stream.failed, 0);
+    await waitFor('the stopped instance back in service', () => ready(env.base), 5000);
+  });
+
+  test('Redis stopped: quick answers throughout (no request waits 2 s), nothing acknowledged lost, service back when it resumes', async () => {
+    const players = await streamPlayers();
+    const redis = env.stack.units.redis.child;
+    const stopAt = Date.now() + 5000;
+    const fault = (async () => {
+      await sleep(500);
+      redis.kill('SIGSTOP');
+      // Long enough for any request that waits on Redis to show it (2 s), and for the
+      // readiness checks to take both instances out.
+      await sleep(3000);
+      redis.kill('SIGCONT');
+    })();
+    const board = `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=100`;
+    let slowestOther = 0;
+    const others = (async () => {
+      while (Date.now() < stopAt) {
+        const sent = Date.now();
+        await api(env.base, 'GET', board).catch(() => null);
+        await api(env.base, 'POST', '/login', { body: { username: players[0].name, password: players[0].password } }).catch(() => null);
+        slowestOther = Math.max(slowestOther, Date.now() - sent);
+      }
+    })();
+    const stream = await uploadStream(players, () => Date.now() > stopAt);
+    await Promise.all([fault, others]);
+
+    assert.ok(stream.longest < 2000, `an upload waited ${stream.longest} ms`);
+    assert.ok(slowestOther < 2000, `a query and a log-in took ${slowestOther} ms`);
+    assert.deepEqual(await lostAcknowledged(players), [], 'acknowledged uploads lost');
+    await waitFor('ready again', () => ready(env.base), 5000);
+    const p = players[1];
+    const r = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: p.nextCredits } });
+    assert.equal(r.status, 200, JSON.stringify(r.body));
+  });
+
+  test('Redis, HAProxy and PostgreSQL each killed under a stream of uploads: each comes back, nothing acknowledged lost', async () => {
+    const players = await streamPlayers();
+    for (const unit of ['redis', 'balancer', 'postgres']) {
+      const supervised = env.stack.units[unit];
+      const restarts = supervised.restarts;
+      let back = false;
+      const fault = (async () => {
+        await sleep(300);
+        supervised.child.kill('SIGKILL');
+        await waitFor(`${unit} restarted`, async () => supervised.restarts > restarts && ready(env.base), 30000);
+        back = true;
+      })();
+      let backAt = Infinity;
+      const stream = await uploadStream(players, () => {
+        if (back && backAt === Infinity) backAt = Date.now();
+        return Date.now() > backAt + 500;
+      });
+      await fault;
+      assert.deepEqual(await lostAcknowledged(players), [], `${unit}: acknowledged uploads lost`);
+      assert.ok(stream.ackedAfter(backAt) > 0, `${unit}: uploads acknowledged after its restart`);
+    }
+  });
+
   test('one instance killed under a stream of uploads: the other serves, the dead one comes back, nothing acknowledged is lost', async () => {
     const players = [];
     for (let i = 0; i < 16; i++) players.push(await game.player(`stream${i}-${runId}`));
@@ -95,6 +202,7 @@ describe('faults', () => {
     const put = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 424242 } });
     assert.equal(put.status, 200);
     const postgres = env.stack.units.postgres;
+    const restarts = postgres.restarts;
     const killedAt = Date.now();
     postgres.child.kill('SIGKILL');
     const notReady = await waitFor('readiness false', async () => !(await ready(env.bases[0])) && !(await ready(env.bases[1])), 2000);
@@ -104,7 +212,7 @@ describe('faults', () => {
 
     // The supervisor counts a restart once PostgreSQL has come up, which may be a moment after
     // the instances can reach it again.
-    await waitFor('ready again', async () => postgres.restarts === 1 && (await ready(env.bases[0])) &&
+    await waitFor('ready again', async () => postgres.restarts > restarts && (await ready(env.bases[0])) &&
       (await ready(env.bases[1])) && (await ready(env.base)), 30000);
     const got = await api(env.base, 'GET', `/classes/Score/${p.scoreId}`);
     assert.equal(got.body.totalcredits, 424242);
@@ -126,15 +234,44 @@ describe('behind the load balancer', () => {
       body: { username: `spoof${i}-${runId}`, password: 'pw' }, headers: spoofed(i), localAddress: from,
     }));
     assert.equal(signups.filter((s) => s === 201).length, 10, `sign-ups: ${signups.join(' ')}`);
+    // HAProxy's log has a line for each refused sign-up, and none for the others.
+    await sleep(200);
+    const lines = fs.readFileSync(path.join(env.stack.cluster.logsDir, 'haproxy.log'), 'utf8').split('\n')
+      .filter((l) => l.startsWith(`${from}:`));
+    assert.deepEqual(lines.map((l) => / \d+\/\d+\/\d+\/-?\d+\/\d+ (\d{3}) /.exec(l)?.[1]), Array(20).fill('429'), lines.join('\n'));
 
     const logins = await statuses(21, (i) => api(env.base, 'POST', '/login', {
-      body: { username: `nobody-${runId}`, password: 'x' }, headers: spoofed(i), localAddress: '127.0.0.6',
+      body: { username: `nobody${i}-${runId}`, password: 'x' }, headers: spoofed(i), localAddress: '127.0.0.6',
     }));
     assert.deepEqual([logins.slice(0, 20).every((s) => s === 404), logins[20]], [true, 429], logins.join(' '));
 
     const board = `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=100`;
     const finds = await statuses(61, (i) => api(env.base, 'GET', board, { headers: spoofed(i), localAddress: '127.0.0.7' }));
     assert.deepEqual([finds.slice(0, 60).every((s) => s === 200), finds[60]], [true, 429], finds.join(' '));
+  });
+
+  test('an upload received before the stored one changes nothing and is answered as written, on both write paths', async () => {
+    const p = await game.player(`late-${runId}`);
+    const now = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 500 } });
+    assert.equal(now.status, 200);
+    // As a stopped instance runs a request after HAProxy answered it elsewhere: from the
+    // balancer's address, with its receipt of a minute ago.
+    const late = { 'X-Fg-Received': String((Date.now() - 60000) * 1000) };
+    const paths = [
+      ['the progress upload', {}],
+      ['parse-server', { 'Content-Type': 'text/plain' }],
+    ];
+    for (const [label, headers] of paths) {
+      const r = await api(env.bases[0], 'PUT', `/classes/Score/${p.scoreId}`, {
+        session: p.session, body: { totalcredits: 1 }, headers: { ...late, ...headers }, localAddress: '127.0.0.2',
+      });
+      assert.equal(r.status, 200, `${label}: ${JSON.stringify(r.body)}`);
+      assert.equal((await storedCredits([p])).get(p.scoreId), 500, `${label}: the late write changed the Score`);
+    }
+    // From anyone else the header is not believed: the instance's own clock counts.
+    const spoofed = await api(env.bases[0], 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 7 }, headers: late });
+    assert.equal(spoofed.status, 200);
+    assert.equal((await storedCredits([p])).get(p.scoreId), 7);
   });
 
   test('a log-out through one instance ends the session on the other at once', async () => {
@@ -146,5 +283,24 @@ describe('behind the load balancer', () => {
     assert.equal((await api(env.bases[0], 'POST', '/logout', { session: user.session, body: {} })).status, 200);
     assert.equal((await me(env.bases[1])).body.code, 209);
     assert.equal((await upload(env.bases[1])).body.code, 209, 'an upload');
+  });
+
+  test('an account deleted through one instance: its token is refused on the other at once, and makes no Score', async () => {
+    const user = await game.player(`deleted-${runId}`);
+    const on = (i, method, route, body) => api(env.bases[i], method, route, { session: user.session, body });
+    // Both instances have the session in the shared cache.
+    assert.equal((await on(1, 'GET', '/users/me')).status, 200);
+    assert.equal((await on(1, 'PUT', `/classes/Score/${user.scoreId}`, { totalcredits: 3 })).status, 200);
+    assert.equal((await on(0, 'POST', '/functions/deleteAccount', {})).status, 200);
+    const after = [
+      ['reads the account', 'GET', '/users/me'],
+      ['uploads', 'PUT', `/classes/Score/${user.scoreId}`, { totalcredits: 4 }],
+      ['makes a new Score', 'POST', '/classes/Score', { ...PROGRESS }],
+    ];
+    for (const [label, method, route, body] of after) {
+      const r = await on(1, method, route, body);
+      assert.equal(r.body.code, 209, `${label}: ${JSON.stringify(r.body)}`);
+    }
+    assert.equal(env.stack.cluster.psql(`SELECT count(*) FROM "Score" WHERE "userId" = '${user.id}'`, { args: ['-At'] }).trim(), '0');
   });
 });

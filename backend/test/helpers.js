@@ -47,9 +47,16 @@ async function startStack({ instances = 1, balanced = false } = {}) {
   };
 }
 
+// Every address counts against the rate limits, loopback's too: a request that names no
+// address of its own comes from the next of many (one with the master key from
+// 127.0.0.1, the only one it is taken from), so that a file's setup meets no limit.
+let sources = 0;
+const nextSource = () => `127.10.${Math.floor(sources / 250) % 250}.${1 + (sources++ % 250)}`;
+
 // One request with node's http (which, unlike fetch, can choose the local address and
 // send any method). Answers { status, body } with the body parsed when it is JSON.
 function api(url, method, route, { body, session, masterKey, headers = {}, localAddress, raw } = {}) {
+  if (localAddress === undefined && !masterKey) localAddress = nextSource();
   const target = new URL(`${url}${route}`);
   const payload = raw !== undefined ? Buffer.from(raw) : body !== undefined ? Buffer.from(JSON.stringify(body)) : null;
   const allHeaders = {

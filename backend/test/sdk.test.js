@@ -68,6 +68,8 @@ test('sign-up, Score, leaderboard, log-in, refusals, log-out and account deletio
   await refusedWith(101, Parse.User.logIn(name, 'wrong'));
   const answer = await Parse.Cloud.run('deleteAccount');
   assert.deepEqual(answer, { deleted: true });
+  await refusedWith(209, new Parse.Query('Score').equalTo('userId', user.id).find());
+  await Parse.User.logOut().catch(() => {});
   assert.deepEqual(await new Parse.Query('Score').equalTo('userId', user.id).find(), []);
   await refusedWith(101, Parse.User.logIn(name, 'sdk-secret'));
 });
