@@ -150,8 +150,9 @@ TEST(HighscoresTest, TheSubmittedLineTellsWhatTheServerDidWithTheUpload)
         run_until(game, [&] { return game.object("submitted")["visible"] == (c.line != nullptr); }, 3);
         const json objects = game.state()["objects"];
         EXPECT_EQ(objects["submitted"]["visible"], c.line != nullptr);
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(objects["submitted"]["text"], c.line);
+        }
         EXPECT_EQ(objects["tosubmit"]["visible"], !c.logged_in);
         for (const char* button : {"login", "register"}) {
             EXPECT_EQ(objects[button]["visible"], !c.logged_in);
