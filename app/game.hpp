@@ -9,6 +9,8 @@
 #include "platform/engine.hpp"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace fg {
 
@@ -26,6 +28,8 @@ public:
     CreditRuns credits;
     // The reward the next completed video grants: "double", "lucky" or "coins".
     std::string adbonus;
+    // The shop has asked for a video that has not ended yet: its completion pays once.
+    bool video_awaited = false;
     // The links missing from the settings that have been logged, each once.
     std::set<std::string> missing_links;
 
@@ -42,9 +46,13 @@ public:
 
 private:
     void tell_save_failure(const std::string& folder, const std::string& reason);
+    void tell_damaged(const std::string& document, const std::string& kept_as);
 
     std::function<void()> m_updatemainmenu;
     std::function<void()> m_updatescores;
+    // The documents moved aside since the player last closed the alert that names them.
+    std::vector<std::string> m_damaged;
+    int m_damaged_alert = 0;
 };
 
 } // namespace fg

@@ -111,6 +111,15 @@ void Lifecycle::exit()
 
 bool Lifecycle::handle_key(const std::string& name, KeyPhase phase)
 {
+    // Space and Enter answer an open alert with its default button, as on a desktop.
+    if (name == "Space" || name == "Return" || name == "Keypad Enter") {
+        Alerts& alerts = m_game.engine.alerts();
+        if (!alerts.open_alert())
+            return false;
+        if (phase == KeyPhase::up)
+            alerts.choose(Alerts::default_button);
+        return true;
+    }
     if (name != "back")
         return false;
     // One exit question at a time: the back key while it is asked does nothing more.

@@ -1,6 +1,7 @@
 // The game's executable: a window by default, or headless with the test driver.
 #include "app/game_app.hpp"
 #include "app/options.hpp"
+#include "platform/core/end_signals.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/sdl/window_loop.hpp"
 
@@ -44,10 +45,13 @@ int main(int argc, char** argv)
         fg::Engine engine(launch.engine);
         fg::GameApp app(engine);
         app.launch();
+        fg::catch_end_signals();
         int code = 0;
         if (launch.driver) {
             fg::Driver driver(engine, app);
             driver.run(std::cin, std::cout);
+            if (fg::end_signal_caught())
+                engine.request_exit();
         } else if (launch.engine.headless) {
             engine.loop().advance(1000);
         } else {

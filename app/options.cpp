@@ -106,12 +106,40 @@ void parse_size(const std::string& text, EngineOptions& options)
     options.display_height = static_cast<int>(std::min(w, h));
 }
 
-nlohmann::json read_settings(const std::string& file)
+// Settings are a few kilobytes; anything far larger is not a settings file.
+constexpr std::uintmax_t largest_settings_bytes = 1 << 20;
+
+// Only a regular file of a sensible size is read: a directory, a device or a pipe would
+// abort, exhaust memory or never end.
+std::string settings_text(const std::string& file)
 {
+    std::error_code error;
+    const auto status = fs::status(file, error);
+    if (error || !fs::exists(status))
+        throw std::invalid_argument("cannot read the settings file " + file);
+    if (!fs::is_regular_file(status))
+        throw std::invalid_argument("the settings file " + file + " is not a regular file");
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size > largest_settings_bytes)
+        throw std::invalid_argument("the settings file " + file + " is larger than " +
+                                    std::to_string(largest_settings_bytes) + " bytes");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::invalid_argument("cannot read the settings file " + file);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string text(largest_settings_bytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad())
+        throw std::invalid_argument("cannot read the settings file " + file);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > largest_settings_bytes)
+        throw std::invalid_argument("the settings file " + file + " is larger than " +
+                                    std::to_string(largest_settings_bytes) + " bytes");
+    return text;
+}
+
+nlohmann::json read_settings(const std::string& file)
+{
+    const std::string text = settings_text(file);
     try {
         return parse_build_settings(text);
     } catch (const std::invalid_argument& e) {

@@ -45,14 +45,20 @@ void LuckySlots::create(Group& view)
     m_built = true;
 }
 
-// Space and Enter release the spin button, as desktop players expect, when a finger could.
+// Space and Enter release the spin button, or press the wheel's spin icon, as desktop
+// players expect, when a finger could.
 bool LuckySlots::handle_key(const std::string& name, KeyPhase phase)
 {
     if (name != "Space" && name != "Return" && name != "Keypad Enter")
         return false;
     Engine& e = m_game.engine;
-    const bool reachable = is_current() && !e.scenes().overlay_name() && !e.alerts().open_alert() &&
-                           m_view.spin->enabled && m_view.spin->effectively_visible();
+    const bool uncovered = is_current() && !e.scenes().overlay_name() && !e.alerts().open_alert();
+    if (uncovered && m_wheel->waiting_for_press() && m_view.bonusspin->effectively_visible()) {
+        if (phase == KeyPhase::up)
+            m_wheel->press_if_waiting();
+        return true;
+    }
+    const bool reachable = uncovered && m_view.spin->enabled && m_view.spin->effectively_visible();
     if (phase == KeyPhase::up && reachable)
         m_spin->spin_pressed();
     return reachable;
@@ -97,6 +103,17 @@ void LuckySlots::show(Phase phase)
         m_game.engine.audio().length_ms(sound);
     s.load_gamesettings();
     showlines();
+    resume_pending_wheel();
+}
+
+// A wheel bonus drawn before the game last ended, and never pressed, is offered again.
+void LuckySlots::resume_pending_wheel()
+{
+    if (m_game.stores.playerscores.pendingwheel != 1 || m_state.mode != MachineMode::idle)
+        return;
+    set_controls(false);
+    m_state.mode = MachineMode::wheel;
+    m_wheel->startwheelbonus();
 }
 
 void LuckySlots::hide(Phase phase)
@@ -164,7 +181,7 @@ void LuckySlots::updatescores()
     if (!m_built)
         return;
     const PlayerScores& p = m_game.stores.playerscores;
-    m_view.credit->set_text(std::to_string(p.totalcredits));
+    m_view.credit->set_text(std::to_string(m_game.credits.shown_credits()));
     m_view.levelbar->set_size(m_view.levelbar_width * p.levelprogress, m_view.levelbar->height());
     m_view.bet->set_text(std::to_string(std::int64_t(m_state.linesplayed) * p.level));
 }

@@ -49,6 +49,7 @@ private:
     void wire_buttons();
     void leave();
     void jackpottick();
+    void resume_pending_wheel();
     void stop_everything();
     // Keeps overlays in the screen above `bottom` (content units).
     void fit_overlays_above(double bottom);

@@ -158,19 +158,21 @@ void SpinCycle::level_up()
     });
 }
 
-// Measured now with the jackpot and the boosts of this instant; the third reel measures
-// again and pays what it finds. A drawn jackpot is won from this instant too, so that the
-// pull's save keeps it whatever happens to the game before the reels stop.
+// Measured now with the jackpot and the boosts of this instant, and paid as measured. A
+// drawn jackpot is won from this instant too, and a drawn wheel bonus is pending, so that
+// the pull's save keeps them whatever happens to the game before the reels stop.
 void SpinCycle::owe_line_wins()
 {
     const MachineState& s = m.state();
     Stores& stores = m.game().stores;
     PlayerScores& p = stores.playerscores;
-    const reels::SpinResult drawn = reels::evaluatespin(
+    m_drawn = reels::evaluatespin(
         s.resultcells, {s.linesplayed, p.level, stores.upgradetime.doubleremainingtime > 0, p.progressive});
-    m_line_wins = m.game().credits.owe(drawn.totalwin);
-    if (drawn.jackpot)
+    m_line_wins = m.game().credits.owe(m_drawn.totalwin);
+    if (m_drawn.jackpot)
         p.jackpot = 1;
+    if (m_drawn.outcome == reels::Outcome::wheel)
+        p.pendingwheel = 1;
 }
 
 void SpinCycle::draw_new_spin()
@@ -252,8 +254,7 @@ void SpinCycle::third_reel_stopped()
     Game& g = m.game();
     MachineState& s = m.state();
     PlayerScores& p = g.stores.playerscores;
-    const reels::SpinResult result = reels::evaluatespin(
-        s.resultcells, {s.linesplayed, p.level, g.stores.upgradetime.doubleremainingtime > 0, p.progressive});
+    const reels::SpinResult& result = m_drawn;
     s.linewins = result.linewins;
     s.bonusmarks = result.bonusmarks;
     s.totalwin = result.totalwin;

@@ -3,6 +3,7 @@
 // the outcome, the win sound, the flashing lines and the crediting.
 #pragma once
 #include "app/credits/credit_runs.hpp"
+#include "machine/reels/spin.hpp"
 #include "platform/core/frame_callbacks.hpp"
 #include "platform/core/timers.hpp"
 
@@ -52,6 +53,9 @@ private:
     TimerHandle m_hide_again;
     // What the drawn result pays, owed from the pull until the third reel has counted it in.
     CreditRuns::ClaimHandle m_line_wins;
+    // The result as measured at the pull: the third reel shows and pays exactly what the
+    // pull's save owes, whatever the jackpot or the boosts have done meanwhile.
+    reels::SpinResult m_drawn;
 };
 
 // The length of the win sound for a total at a level.

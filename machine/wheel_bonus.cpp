@@ -72,6 +72,14 @@ void WheelBonus::pulse()
                      }});
 }
 
+bool WheelBonus::press_if_waiting()
+{
+    if (!m_waiting_for_press)
+        return false;
+    press();
+    return true;
+}
+
 void WheelBonus::press()
 {
     Game& g = m.game();
@@ -114,7 +122,10 @@ void WheelBonus::spin()
     PlayerScores& p = g.stores.playerscores;
     m_start_rotation = active_wheel(m.view(), p.level).rotation;
     const double rest = reels::resting_rotation(m_start_rotation + turned_since_press(speed_up_ms + slow_down_ms));
+    // From the press on the award is owed instead of the bonus pending: one save holds the
+    // change, so the bonus is paid once whenever the game ends.
     m_award = g.credits.owe(reels::wheel_award(rest, p.level, g.stores.upgradetime.doubleremainingtime > 0));
+    p.pendingwheel = 0;
     g.stores.save_playerscores();
 }
 

@@ -17,6 +17,9 @@ public:
     ~WheelBonus() { stop(); }
 
     void startwheelbonus();
+    // The spin icon's press, as a touch on it gives it; false when no press is awaited.
+    bool press_if_waiting();
+    bool waiting_for_press() const { return m_waiting_for_press; }
     void stop();
 
 private:

@@ -47,10 +47,16 @@ void on_video_event(Game& game, const nlohmann::json& event)
 {
     const std::string type = event_text(event, "type");
     if (type == "adStart" && event_flag(event, "isError")) {
+        game.video_awaited = false;
         game.engine.alerts().show({"Error", "There was an error loading the ad. Try again later.", {"OK"}}, nullptr);
         return;
     }
-    if (type == "adView" && !event_flag(event, "isError") && event_flag(event, "isCompletedView"))
+    if (type != "adView")
+        return;
+    // The view event ends the video: a repeated one, or one for no video, pays nothing.
+    const bool pays = game.video_awaited && !event_flag(event, "isError") && event_flag(event, "isCompletedView");
+    game.video_awaited = false;
+    if (pays)
         grant_video_reward(game);
 }
 

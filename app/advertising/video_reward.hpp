@@ -9,6 +9,7 @@ namespace fg {
 
 // Vungle's events: {"type":"adStart","isError":bool} and
 // {"type":"adView","isError":bool,"isCompletedView":bool}; any other event grants nothing.
+// A completed view pays only for the video the shop asked for (`video_awaited`), once.
 void on_video_event(Game& game, const nlohmann::json& event);
 
 // Grants what `adbonus` names: five more minutes of double payouts or of lucky odds,

@@ -19,7 +19,8 @@ void CreditRuns::book_step(Run& run)
 {
     const std::int64_t amount = std::min(run.step, run.remaining < 0 ? -run.remaining : run.remaining);
     const std::int64_t signed_amount = run.remaining < 0 ? -amount : amount;
-    book(signed_amount, run.from.get());
+    if (!run.booked)
+        book(signed_amount, run.from.get());
     run.remaining -= signed_amount;
     if (run.from && run.from->remaining == 0)
         run.remaining = 0;
@@ -37,6 +38,10 @@ void CreditRuns::run(std::int64_t total, std::int64_t step, std::function<void()
     run->step = step;
     run->after_each = std::move(after_each);
     run->from = std::move(from);
+    if (total < 0 && !run->from) {
+        book(total, nullptr);
+        run->booked = true;
+    }
     book_step(*run);
     const std::int64_t left = run->remaining < 0 ? -run->remaining : run->remaining;
     if (left == 0)
@@ -79,7 +84,8 @@ void CreditRuns::settle()
         run->timer.cancel();
         if (run->remaining == 0)
             continue;
-        book(run->remaining, run->from.get());
+        if (!run->booked)
+            book(run->remaining, run->from.get());
         run->remaining = 0;
         if (run->after_each)
             run->after_each();
@@ -96,6 +102,15 @@ bool CreditRuns::running() const
 {
     return std::any_of(m_runs.begin(), m_runs.end(), [](const auto& r) { return r->remaining != 0; }) ||
            std::any_of(m_claims.begin(), m_claims.end(), [](const auto& c) { return c->remaining != 0; });
+}
+
+std::int64_t CreditRuns::shown_credits() const
+{
+    std::int64_t unshown = 0;
+    for (const auto& run : m_runs)
+        if (run->booked)
+            unshown -= run->remaining;
+    return m_scores.totalcredits + unshown;
 }
 
 } // namespace fg

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace fg {
 namespace {
@@ -46,6 +49,49 @@ std::string read_whole_file(const std::filesystem::path& path)
     }
 }
 
+bool number_character(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// The parser refuses a whole document for one number too large for a double (1e400). Such
+// a number is turned into a text of its digits, so that it costs its own field only.
+std::string quote_unrepresentable_numbers(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (in_string) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size())
+                out += text[++i];
+            else if (c == '"')
+                in_string = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i;
+            while (end < text.size() && number_character(text[end]))
+                ++end;
+            const std::string number(text.substr(i, end - i));
+            errno = 0;
+            const double value = std::strtod(number.c_str(), nullptr);
+            out += (errno == ERANGE && std::isinf(value)) ? "\"" + number + "\"" : number;
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 nlohmann::json parse_document(std::string_view text)
@@ -53,6 +99,8 @@ nlohmann::json parse_document(std::string_view text)
     if (text.empty())
         throw DocumentError("the document is empty");
     nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded())
+        value = nlohmann::json::parse(quote_unrepresentable_numbers(text), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded())
         throw DocumentError("the document is not valid JSON");
     return value;

@@ -18,6 +18,12 @@ struct PlayerScores {
     // Credits that the pull under way has drawn but not yet counted into totalcredits. Saved
     // with the pull, so that a game killed before its spin ends pays them at the next load.
     std::int64_t owedcredits = 0;
+    // 1 from the pull that draws a wheel bonus until its press: the machine shows the
+    // bonus dialog again at its next entry. Written only while pending.
+    int pendingwheel = 0;
+    // The collect time that the menu's last bonus collection set, saved with the credits it
+    // paid: a timeremaining document older than it is taken for it (written once set).
+    std::int64_t bonuscollecttime = 0;
 
     bool operator==(const PlayerScores&) const = default;
 };

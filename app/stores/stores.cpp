@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace fg {
 namespace {
@@ -57,7 +58,7 @@ std::optional<std::invoke_result_t<Decode, const nlohmann::json&, FieldFaults*>>
     if (!fileExists(document, m_directory)) {
         // Something that is there but cannot be opened is a fault, not a first run.
         if (entry_exists(m_directory / document))
-            report_unreadable(document, "the document cannot be opened");
+            keep_damaged(document, "the document cannot be opened");
         else
             m_unreadable.erase(document);
         return std::nullopt;
@@ -71,8 +72,53 @@ std::optional<std::invoke_result_t<Decode, const nlohmann::json&, FieldFaults*>>
                 m_log.console(document + ": " + fault.problem);
         return record;
     } catch (const DocumentError& error) {
-        report_unreadable(document, error.what());
+        keep_damaged(document, error.what());
         return std::nullopt;
+    }
+}
+
+void Stores::keep_damaged(const std::string& document, const std::string& problem)
+{
+    const std::string stem = document + ".damaged-" + std::to_string(m_clock.now());
+    std::string kept_as = stem;
+    for (int n = 2; entry_exists(m_directory / kept_as); ++n)
+        kept_as = stem + "-" + std::to_string(n);
+    std::error_code error;
+    std::filesystem::rename(m_directory / document, m_directory / kept_as, error);
+    if (error) {
+        report_unreadable(document, problem + " and cannot be moved aside (" + error.message() + ")");
+        return;
+    }
+    m_unreadable.erase(document);
+    m_log.console(document + " could not be loaded: " + problem + "; it is kept as " + kept_as +
+                  " and the defaults are used");
+    drop_old_damaged_copies(document);
+    if (m_on_damaged)
+        m_on_damaged(document, kept_as);
+}
+
+// A document damaged again and again must not fill the folder: the newest few copies stay.
+void Stores::drop_old_damaged_copies(const std::string& document)
+{
+    constexpr std::size_t copies_kept = 3;
+    const std::string prefix = document + ".damaged-";
+    std::vector<std::filesystem::path> copies;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_directory, error))
+        if (entry.path().filename().string().starts_with(prefix))
+            copies.push_back(entry.path());
+    if (copies.size() <= copies_kept)
+        return;
+    const auto written = [](const std::filesystem::path& path) {
+        std::error_code ignored;
+        return std::filesystem::last_write_time(path, ignored);
+    };
+    std::sort(copies.begin(), copies.end(), [&](const auto& a, const auto& b) {
+        return std::pair(written(a), a.filename().string()) > std::pair(written(b), b.filename().string());
+    });
+    for (std::size_t i = copies_kept; i < copies.size(); ++i) {
+        std::error_code ignored;
+        std::filesystem::remove(copies[i], ignored);
     }
 }
 
@@ -115,7 +161,9 @@ void Stores::load_gamesettings()
 {
     if (holds_unsaved(gamesettings_document))
         return;
-    const auto decode = [](const nlohmann::json& document, FieldFaults*) { return decode_gamesettings(document); };
+    const auto decode = [](const nlohmann::json& document, FieldFaults* faults) {
+        return decode_gamesettings(document, faults);
+    };
     gamesettings = read(gamesettings_document, decode).value_or(GameSettings{});
 }
 
@@ -149,6 +197,9 @@ void Stores::load_timeremaining()
         return decode_timeremaining(document, now, faults);
     };
     timeremaining = read(timeremaining_document, decode).value_or(TimeRemaining::default_at(now));
+    // A collection saves its credits with its collect time first; a game ended before the
+    // second save finds the bonus collected all the same.
+    timeremaining.collecttime = std::max(timeremaining.collecttime, playerscores.bonuscollecttime);
 }
 
 bool Stores::read_progressivetimer()
@@ -176,7 +227,7 @@ void Stores::load_user()
 {
     if (holds_unsaved(user_document))
         return;
-    const auto decode = [](const nlohmann::json& document, FieldFaults*) { return decode_user(document); };
+    const auto decode = [](const nlohmann::json& document, FieldFaults* faults) { return decode_user(document, faults); };
     user = read(user_document, decode).value_or(User{});
 }
 

@@ -65,6 +65,10 @@ public:
     // Runs before every reload of playerscores, to book what the game still owes the player
     // and save it, so that the reload cannot take it back.
     void set_before_playerscores_reload(std::function<void()> settle) { m_before_playerscores_reload = std::move(settle); }
+    // Told, with the document's name and the name it is now kept under, when a document
+    // that cannot be read or parsed has been moved aside (NAME.json.damaged-TIME).
+    using DamagedDocument = std::function<void(const std::string& document, const std::string& kept_as)>;
+    void set_on_damaged_document(DamagedDocument tell) { m_on_damaged = std::move(tell); }
     // Told once per run, with the folder and the system's reason, when a save first fails.
     using SaveFailure = std::function<void(const std::string& folder, const std::string& reason)>;
     void set_on_save_failure(SaveFailure tell) { m_on_save_failure = std::move(tell); }
@@ -82,6 +86,9 @@ private:
                                                                                         Decode decode);
     bool holds_unsaved(const std::string& document) const;
     void report_unreadable(const std::string& document, const std::string& problem);
+    // Moves a document that cannot be used aside, so that no save overwrites it.
+    void keep_damaged(const std::string& document, const std::string& problem);
+    void drop_old_damaged_copies(const std::string& document);
     bool read_progressivetimer();
     void write(const std::string& document, const nlohmann::json& value);
 
@@ -96,6 +103,7 @@ private:
     std::set<std::string> m_faulty_fields;
     std::function<void()> m_before_playerscores_reload;
     SaveFailure m_on_save_failure;
+    DamagedDocument m_on_damaged;
     bool m_save_failure_told = false;
 };
 

@@ -1,5 +1,6 @@
 #include "online/leaderboard/highscores_overlay.hpp"
 
+#include "app/score_fields.hpp"
 #include "app/ui/close_button.hpp"
 #include "app/stores/comma_value.hpp"
 #include "app/stores/file_exists.hpp"
@@ -55,14 +56,52 @@ std::shared_ptr<Text> place_text(Group& view, TextMeasure& measure, const std::s
 
 } // namespace
 
+const std::string submitted_text = "Your score is submitted.";
+const std::string not_sent_text = "Your score could not be sent.";
+
 HighscoresOverlay::HighscoresOverlay(Game& game)
     : m_game(game), m_board(std::make_shared<Board>()),
       m_has_server(ParseSettings::from(game.engine.settings()).has_value())
 {
     m_game.stores.load_playerscores();
+    m_scores = m_game.stores.playerscores;
     reload_user();
-    if (m_has_server)
+    // Without an account server nothing is sent; the overlay says why instead.
+    if (!m_has_server)
+        return;
+    if (m_game.stores.user.logged_in())
+        submit_then_request();
+    else
         request_leaderboard();
+}
+
+void HighscoresOverlay::submit_then_request()
+{
+    const User& user = m_game.stores.user;
+    if (!user.can_upload()) {
+        // Without its Score object the account has nothing to send the score to.
+        m_board->submission_text = not_sent_text;
+        request_leaderboard();
+        return;
+    }
+    std::weak_ptr<Board> board = m_board;
+    m_game.engine.services().backend->update("Score", *user.scoreId, progress_fields(m_scores),
+                                             [this, board](const BackendAnswer& answer) {
+                                                 const auto alive = board.lock();
+                                                 if (!alive)
+                                                     return;
+                                                 show_submission(*alive, answer.is_error ? not_sent_text : submitted_text);
+                                                 request_leaderboard();
+                                             });
+}
+
+void HighscoresOverlay::show_submission(Board& board, const std::string& text)
+{
+    board.submission_text = text;
+    if (const auto line = board.submission.lock()) {
+        line->set_text(text);
+        line->visible = true;
+    }
 }
 
 void HighscoresOverlay::reload_user()
@@ -150,7 +189,7 @@ void HighscoresOverlay::build_your_score(Group& view)
     const double y = 0.285 * H;
     auto label = place_text(view, measure, "Your Score:", {"MyriadPro-Semibold", 18 * W / 535}, lavender, 0.09 * W, y);
     label->anchor_x = 0;
-    auto score = place_text(view, measure, comma_value(m_game.stores.playerscores.totalcredits),
+    auto score = place_text(view, measure, comma_value(m_scores.totalcredits),
                             {"MyriadPro-Black", 20 * W / 535}, gold_light, label->x + label->width() + 0.015 * W, y);
     score->anchor_x = 0;
     score->fit_within(0.55 * W - score->x);
@@ -162,10 +201,12 @@ void HighscoresOverlay::build_submission(Group& view)
     const double W = m_game._W, H = m_game._H;
     TextMeasure& measure = m_game.engine.text_measure();
     const bool in = m_game.stores.user.logged_in();
-    auto submitted = place_text(view, measure, "Your score is submitted.", {"MyriadPro-Semibold", 15 * W / 535},
-                                lavender, 0.72 * W, 0.285 * H);
+    // Empty until the server has answered the upload.
+    auto submitted = place_text(view, measure, m_board->submission_text.value_or(""),
+                                {"MyriadPro-Semibold", 15 * W / 535}, lavender, 0.72 * W, 0.285 * H);
     submitted->id = "submitted";
-    submitted->visible = in;
+    submitted->visible = in && m_board->submission_text.has_value();
+    m_board->submission = submitted;
     auto to_submit = place_text(view, measure, "To submit your score:", {"MyriadPro-Semibold", 11 * W / 535},
                                 lavender, 0.72 * W, 0.235 * H);
     to_submit->id = "tosubmit";

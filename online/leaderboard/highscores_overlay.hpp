@@ -5,9 +5,12 @@
 #include "app/game.hpp"
 #include "online/leaderboard/leaderboard_rows.hpp"
 #include "platform/scenes/scene.hpp"
+#include "platform/display/text.hpp"
 #include "platform/widgets/list_view.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace fg {
 
@@ -24,7 +27,14 @@ private:
     // comes later is dropped.
     struct Board {
         std::weak_ptr<ListView> list;
+        std::weak_ptr<Text> submission;
+        // The upload's outcome when it came before the screen was built.
+        std::optional<std::string> submission_text;
     };
+    // The progress upload of a logged-in player; the leaderboard is asked for once the
+    // server has answered it, so that the player's row holds what "Your Score" shows.
+    void submit_then_request();
+    static void show_submission(Board& board, const std::string& text);
     void request_leaderboard();
     void reload_user();
     void build_panel(Group& view);
@@ -39,6 +49,8 @@ private:
     Game& m_game;
     std::shared_ptr<Board> m_board;
     bool m_has_server;
+    // The record of the opening: "Your Score" and the upload both come from it.
+    PlayerScores m_scores;
 };
 
 } // namespace fg

@@ -51,7 +51,7 @@ std::shared_ptr<Group> Alerts::build(const AlertInfo& info, int number)
         look.fill = Color{1, 1, 1, 0};
         look.pressed_fill = Color::rgb(210, 200, 225);
         look.label = info.buttons[i];
-        look.font = FontSpec{"MyriadPro-Semibold", 13};
+        look.font = FontSpec{i + 1 == default_button ? "MyriadPro-Black" : "MyriadPro-Semibold", 13};
         look.label_fill = Color::rgb(10, 96, 255);
         auto button = view->insert(std::make_shared<Button>(m_measure, button_w, panel_h * 0.26, look));
         button->id = "alertbutton" + std::to_string(i + 1);

@@ -20,6 +20,9 @@ struct AlertInfo {
 class Alerts {
 public:
     using Callback = std::function<void(int button)>;
+    // The button that Space and Enter choose, drawn in bold: the first, which never ends the
+    // game or leaves the screen ("No", "OK").
+    static constexpr int default_button = 1;
     Alerts(Stage& stage, TextMeasure& measure, double content_width, double content_height);
 
     // Returns the alert's number, for cancel().

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_loop.hpp"
 
+#include "platform/core/end_signals.hpp"
 #include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/window_state.hpp"
 #include "platform/widgets/scroll_view.hpp"
@@ -156,6 +157,8 @@ void step_window_frame(Engine& engine, const WindowClock& clock, WindowState& st
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle_event(engine, &state, event);
+    if (end_signal_caught())
+        engine.request_exit();
     if (engine.quit_requested())
         return;
     engine.loop().run_until(clock.game_ms());

@@ -2,7 +2,6 @@
 
 #include "app/stores/comma_value.hpp"
 #include "screens/mainmenu/bonus_rules.hpp"
-#include "app/progress_upload.hpp"
 #include "online/sharing/menu_share.hpp"
 
 namespace fg {
@@ -134,11 +133,8 @@ void MainMenu::play()
     scenes.remove_scene("mainmenu", true);
 }
 
-void MainMenu::high_scores()
-{
-    open_overlay("highscores");
-    upload_progress(m_game);
-}
+// The overlay sends the player's progress itself, and tells whether the server took it.
+void MainMenu::high_scores() { open_overlay("highscores"); }
 
 void MainMenu::open_overlay(const std::string& name)
 {

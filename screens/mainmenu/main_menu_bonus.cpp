@@ -67,11 +67,15 @@ void MainMenu::collect()
     if (s.gamesettings.GameMusic)
         engine.audio().play("sounds/collect.mp3");
     const std::int64_t amount = bonus_amount(s.playerscores.level, engine.random());
+    const std::int64_t next_collecttime = engine.clock().now() + bonus_interval_seconds;
     s.playerscores.totalcredits += amount;
+    // The credits' save carries the new collect time, so that a game ended before the save
+    // of timeremaining still finds this bonus collected.
+    s.playerscores.bonuscollecttime = next_collecttime;
     s.save_playerscores();
     m_view.credits->set_text(comma_value(s.playerscores.totalcredits));
     raise_amount(amount);
-    s.timeremaining.collecttime = engine.clock().now() + bonus_interval_seconds;
+    s.timeremaining.collecttime = next_collecttime;
     s.save_timeremaining();
     m_countdown.resume();
     m_view.bonus->set_enabled(false);

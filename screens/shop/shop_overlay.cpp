@@ -55,6 +55,7 @@ void ShopOverlay::show(Phase phase)
 void ShopOverlay::on_free(const std::string& adbonus)
 {
     m_game.adbonus = adbonus;
+    m_game.video_awaited = true;
     m_game.engine.services().ads->show("interstitial", {{"isAutoRotation", false}});
 }
 

@@ -45,6 +45,7 @@ TEST(VideoRewardTest, ACoinsVideoAtLevelSevenAdds700SavesAndRefreshesBothDisplay
     g.set_updatemainmenu([&] { shown_balance("menu"); });
     g.set_updatescores([&] { shown_balance("machine"); });
     g.adbonus = "coins";
+    g.video_awaited = true; // the shop asked for a video
     game.log();
     deliver(game, "vungle", completed);
     EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 2700);
@@ -58,6 +59,7 @@ TEST(VideoRewardTest, ACoinsVideoWithNeitherScreenBuiltStillPays)
     game.game().set_updatemainmenu({});
     game.game().set_updatescores({});
     game.game().adbonus = "coins";
+    game.game().video_awaited = true; // the shop asked for a video
     deliver(game, "vungle", completed);
     EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 2100);
 }
@@ -70,6 +72,7 @@ TEST(VideoRewardTest, AFailingMenuRefreshLeavesTheGrantAndTheMachinesRefresh)
     g.set_updatemainmenu([] { throw std::runtime_error("menu half gone"); });
     g.set_updatescores([&] { machine_refreshed = true; });
     g.adbonus = "coins";
+    g.video_awaited = true; // the shop asked for a video
     deliver(game, "vungle", completed);
     EXPECT_TRUE(machine_refreshed);
     EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 2100);
@@ -90,6 +93,7 @@ TEST_P(NoGrantTest, ChangesNoRecordAndSavesNothing)
     Harness game{temp_dir()};
     game.advance(1000); // past the boosts' first tick, which writes their documents
     game.game().adbonus = GetParam().adbonus;
+    game.game().video_awaited = true; // the shop asked for a video
     const json before = game.records();
     game.log();
     deliver(game, "vungle", GetParam().event);
@@ -119,6 +123,7 @@ TEST(VideoRewardTest, AVideoThatCannotStartShowsTheErrorAlertAndGrantsNothing)
 {
     Harness game{temp_dir()};
     game.game().adbonus = "coins";
+    game.game().video_awaited = true; // the shop asked for a video
     deliver(game, "vungle", {{"type", "adStart"}, {"isError", true}});
     EXPECT_EQ(game.state()["alert"], (json{{"title", "Error"},
                                            {"message", "There was an error loading the ad. Try again later."},
@@ -132,8 +137,10 @@ TEST(VideoRewardTest, TwoDoubleVideosInARowAdd300SecondsEachToOneRunningBoost)
 {
     Harness game{temp_dir()};
     game.game().adbonus = "double";
+    game.game().video_awaited = true; // the shop asked for a video
     deliver(game, "vungle", completed);
     game.advance(10'000);
+    game.game().video_awaited = true;
     deliver(game, "vungle", completed);
     game.advance(1000);
     EXPECT_EQ(game.records()["upgradetime"]["doublefinishtime"], start + 600);
@@ -146,6 +153,7 @@ TEST(VideoRewardTest, ALuckyVideoStartsFiveMinutesOfLuckyOddsOnly)
     const auto dir = temp_dir();
     Harness game{dir};
     game.game().adbonus = "lucky";
+    game.game().video_awaited = true; // the shop asked for a video
     deliver(game, "vungle", completed);
     EXPECT_EQ(read_json(dir / "luckytime.json")["luckyfinishtime"], start + 300);
     game.advance(1000);

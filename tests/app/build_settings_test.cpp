@@ -1,8 +1,10 @@
+#include "app/options.hpp"
 #include "platform/core/build_settings.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -59,6 +61,30 @@ TEST(BuildSettings, ATextThatIsNotOneShallowObjectIsRefused)
         EXPECT_THROW(parse_build_settings(text), std::invalid_argument);
     }
     EXPECT_EQ(parse_build_settings(R"({"links": {"a": "[{"}})"), (json{{"links", {{"a", "[{"}}}}));
+}
+
+// A settings file that is no file of a sensible size is refused in one line (the command
+// line's exit code 2), never read until memory or patience runs out.
+TEST(BuildSettings, ADirectoryADeviceOrAHugeFileIsRefusedInOneLine)
+{
+    const auto dir = temp_dir();
+    const auto huge = dir / "huge.json";
+    {
+        std::ofstream out(huge);
+        out << "{\"links\": {\"a\": \"" << std::string(2 << 20, 'x') << "\"}}";
+    }
+    for (const std::string& file : {dir.string(), std::string("/dev/zero"), std::string("/dev/urandom"), huge.string(),
+                                    (dir / "absent.json").string()}) {
+        SCOPED_TRACE(file);
+        try {
+            parse_options({"--headless", "--settings", file}, FG_SOURCE_DIR);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            const std::string line = e.what();
+            EXPECT_NE(line.find(file), std::string::npos) << line;
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        }
+    }
 }
 
 } // namespace

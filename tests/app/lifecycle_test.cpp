@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fg {
 namespace {
@@ -33,6 +34,33 @@ TEST(LifecycleTest, FirstRunHasTheDefaultsAndWritesOnlyTheBoostDocumentsAfterOne
     EXPECT_EQ(read_json(dir / "upgradetime.json"), (json{{"doublefinishtime", 0}, {"doubleremainingtime", 0}}));
     EXPECT_EQ(read_json(dir / "luckytime.json"), (json{{"luckyfinishtime", 0}, {"luckyremainingtime", 0}}));
     EXPECT_FALSE(std::filesystem::exists(dir / "playerscores.json"));
+}
+
+// Documents found damaged at the start are kept beside themselves before the first save,
+// and the player is told once, in one alert that names them all.
+TEST(LifecycleTest, DamagedDocumentsAreKeptAndToldInOneAlert)
+{
+    const auto dir = temp_dir();
+    std::ofstream(dir / "playerscores.json") << R"({"totalcredits": 77777, "level": 12)";
+    std::ofstream(dir / "luckytime.json") << "garbage";
+    std::ofstream(dir / "upgradetime.json") << R"({"doublefinishtime": "soon"})";
+    Harness game{dir};
+    const json alert = game.state()["alert"];
+    ASSERT_TRUE(alert.is_object());
+    const std::string message = alert["message"];
+    for (const char* kept : {"playerscores.json.damaged-1700000000", "luckytime.json.damaged-1700000000"})
+        EXPECT_NE(message.find(kept), std::string::npos) << message;
+    EXPECT_EQ(message.find("upgradetime"), std::string::npos) << "a damaged field is no damaged document";
+    game.ok({{"cmd", "alert"}, {"button", 1}});
+    EXPECT_TRUE(game.state()["alert"].is_null()) << "one alert";
+
+    game.tap("play");
+    game.advance(3100);
+    game.system("exit");
+    std::ifstream kept(dir / "playerscores.json.damaged-1700000000");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), R"({"totalcredits": 77777, "level": 12)")
+        << "the saves wrote beside it, not over it";
+    EXPECT_EQ(read_json(dir / "playerscores.json")["level"], 1);
 }
 
 TEST(LifecycleTest, AnHourAsleepGrowsTheJackpotBy360)

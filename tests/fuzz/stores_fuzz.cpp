@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check_round_trip(document, [](const json& d) { return fg::decode_playerscores(d); }, encode_record);
-    check_round_trip(document, fg::decode_gamesettings, encode_record);
+    check_round_trip(document, [](const json& d) { return fg::decode_gamesettings(d); }, encode_record);
     check_round_trip(document, [](const json& d) { return fg::decode_upgradetime(d); }, encode_record);
     check_round_trip(document, [](const json& d) { return fg::decode_luckytime(d); }, encode_record);
     check_round_trip(document, [](const json& d) { return fg::decode_timeremaining(d, now); }, encode_record);
     check_round_trip(document, fg::decode_progressivetimer, encode_record);
     check_round_trip(document, [](const json& d) { return fg::decode_fbtimer(d); }, fg::encode_fbtimer);
-    check_round_trip(document, fg::decode_user, encode_record);
+    check_round_trip(document, [](const json& d) { return fg::decode_user(d); }, encode_record);
     return 0;
 }

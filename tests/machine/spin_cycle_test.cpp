@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 namespace fg {
 namespace {
 
@@ -35,11 +38,15 @@ TEST(SpinCycle, TheBetIsTakenInStepsEvery4ms)
         Harness game{dir};
         enter_machine(game);
         game.tap("betmax");
-        EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 100000 - c.step) << "the first step at once";
-        game.advance(4 * (c.steps - 1) - 1);
-        EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 100000 - c.step * (c.steps - 1));
-        game.advance(1);
+        EXPECT_EQ(game.text("credit"), std::to_string(100000 - c.step)) << "the first step at once";
+        // The books hold the whole bet from the pull on, so that the pull's save does.
         EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 100000 - 5 * c.level);
+        std::ifstream saved(dir / "playerscores.json");
+        EXPECT_EQ(json::parse(saved)["totalcredits"], 100000 - 5 * c.level);
+        game.advance(4 * (c.steps - 1) - 1);
+        EXPECT_EQ(game.text("credit"), std::to_string(100000 - c.step * (c.steps - 1)));
+        game.advance(1);
+        EXPECT_EQ(game.text("credit"), std::to_string(100000 - 5 * c.level));
     }
 }
 
@@ -127,7 +134,67 @@ TEST(SpinCycle, SpaceOrEnterReleasesTheSpinButtonOnlyWhenAFingerCould)
     game.ok({{"cmd", "key"}, {"name", "back"}});
     game.ok({{"cmd", "key"}, {"name", "Return"}});
     EXPECT_EQ(game.state()["machine"]["state"], "idle") << "the exit question covers the machine";
-    EXPECT_EQ(game.state()["alert"]["title"], "Exit");
+    EXPECT_TRUE(game.state()["alert"].is_null()) << "Enter answers the question with its default, No";
+    EXPECT_EQ(game.state()["scene"], "luckyslots");
+}
+
+// Space and Enter press what a finger would press first: an alert's default button over
+// everything, the wheel's spin icon while it waits.
+TEST(SpinCycle, SpaceOrEnterPressTheWheelsButtonAndAnAlertsDefault)
+{
+    const struct {
+        const char* name;
+        const char* key;
+        std::function<void(Harness&)> set_up;
+        std::function<void(Harness&)> check;
+    } cases[] = {
+        {"the wheel's dialog, Space", "Space",
+         [](Harness& g) {
+             spin(g, middle_row(frame::bar1, frame::bar2, frame::bonus));
+             g.advance(2820 + g.game().engine.audio().length_ms("sounds/bell.mp3") + 500);
+             ASSERT_TRUE(g.object("bonusdialog")["visible"]);
+         },
+         [](Harness& g) {
+             g.advance(1100);
+             EXPECT_FALSE(g.object("bonusdialog")["visible"]) << "pressed: the wheel turns";
+             g.advance(20000);
+             EXPECT_NE(g.records()["playerscores"]["totalcredits"], 1999) << "and pays";
+         }},
+        {"the wheel's dialog, Enter", "Return",
+         [](Harness& g) {
+             spin(g, middle_row(frame::bar1, frame::bar2, frame::bonus));
+             g.advance(2820 + g.game().engine.audio().length_ms("sounds/bell.mp3") + 500);
+         },
+         [](Harness& g) {
+             g.advance(1100);
+             EXPECT_FALSE(g.object("bonusdialog")["visible"]);
+         }},
+        {"the exit question", "Return", [](Harness& g) { g.ok({{"cmd", "key"}, {"name", "back"}}); },
+         [](Harness& g) {
+             EXPECT_TRUE(g.state()["alert"].is_null());
+             EXPECT_TRUE(events_of(g.log(), "exit").empty()) << "the default is No";
+             EXPECT_EQ(g.state()["machine"]["state"], "idle") << "and the key went no further";
+         }},
+        {"out of credits", "Space",
+         [](Harness& g) {
+             g.game().stores.playerscores.totalcredits = 0;
+             g.tap("spin");
+             ASSERT_EQ(g.state()["alert"]["title"], "Out of Credits");
+         },
+         [](Harness& g) {
+             EXPECT_TRUE(g.state()["alert"].is_null());
+             EXPECT_TRUE(g.state()["overlay"].is_null()) << "OK, not Buy More";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness game{temp_dir()};
+        enter_machine(game);
+        c.set_up(game);
+        game.log();
+        game.ok({{"cmd", "key"}, {"name", c.key}});
+        c.check(game);
+    }
 }
 
 TEST(SpinCycle, TheHundredthSpinRaisesTheLevelAndPaysItsBonusAfterTheSpinSound)

@@ -1,6 +1,7 @@
 #include "machine/reels/wheel_segments.hpp"
 #include "tests/machine/machine_fixture.hpp"
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,65 @@ TEST(WheelBonus, TheRestingAngleIsKeptForTheNextEntry)
     game.advance(100);
     enter_machine(game);
     EXPECT_NEAR(game.object("wheel")["rotation"].get<double>(), rest > 180 ? rest - 360 : rest, 1e-6);
+}
+
+// What a kill leaves: a copy of the documents as they are at this instant.
+std::filesystem::path copy_of(const std::filesystem::path& dir)
+{
+    const auto copy = temp_dir() / "killed";
+    std::filesystem::copy(dir, copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+std::int64_t credits(Harness& game) { return game.records()["playerscores"]["totalcredits"].get<std::int64_t>(); }
+
+// A drawn bonus that the player has not pressed yet survives any end of the game: the next
+// entry to the machine shows the dialog again, and the press pays it once.
+TEST(WheelBonus, ADrawnBonusNotYetPressedIsOfferedAgainAfterAnyEndAndPaysOnce)
+{
+    const int bell = 2000; // more than the bell and its half second
+    const struct {
+        const char* name;
+        std::int64_t after_the_pull; // ms
+        const char* ending;          // "exit", "suspend", or a kill
+    } cases[] = {
+        {"killed while the reels turn", 2000, "kill"},
+        {"killed with the dialog shown", 2820 + bell, "kill"},
+        {"exit event with the dialog shown", 2820 + bell, "exit"},
+        {"exit event before the dialog", 2900, "exit"},
+        {"suspended, then killed", 2820 + bell, "suspend"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = temp_dir();
+        write_scores(dir, {{"level", 3}, {"wheelrotation", 10}});
+        Harness game{dir};
+        enter_machine(game);
+        spin(game, middle_row(frame::bar1, frame::bar2, frame::bonus));
+        game.advance(c.after_the_pull);
+        if (std::string(c.ending) != "kill")
+            game.system(c.ending);
+        const auto ended = copy_of(dir);
+
+        Harness again{ended};
+        EXPECT_EQ(credits(again), 2000 - 3) << "the bet taken, the bonus not yet paid";
+        enter_machine(again);
+        again.advance(bell);
+        ASSERT_TRUE(again.object("bonusdialog")["visible"]) << "offered again at the next entry";
+        EXPECT_FALSE(again.object("spin")["enabled"]);
+        again.ok({{"cmd", "rig"}, {"wheel", 50}});
+        again.ok({{"cmd", "touch"}, {"id", "bonusspin"}, {"phase", "began"}});
+        again.advance(20000);
+        const std::int64_t award = reels::wheel_award(again.records()["playerscores"]["wheelrotation"], 3, false);
+        EXPECT_EQ(credits(again), 2000 - 3 + award);
+        EXPECT_EQ(again.state()["machine"]["state"], "idle");
+        again.tap("back");
+        again.advance(100);
+        enter_machine(again);
+        again.advance(bell);
+        EXPECT_FALSE(again.object("bonusdialog")["visible"]) << "paid once";
+        EXPECT_EQ(credits(again), 2000 - 3 + award);
+    }
 }
 
 } // namespace

@@ -144,37 +144,60 @@ TEST(HighscoresTest, AnyNumberPrintsWholeWithoutOverflowAndNeverNegative)
     }
 }
 
-TEST(HighscoresTest, TheSubmissionStateDependsOnTheNameAndIdAlone)
+// "Your score is submitted." only once the server has taken the upload; the leaderboard is
+// asked for after it, so that the player's row holds what "Your Score" shows.
+TEST(HighscoresTest, TheSubmittedLineTellsWhatTheServerDidWithTheUpload)
 {
+    const json account = {{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}};
     const struct {
-        json user;
-        bool submitted;
+        const char* name;
+        json user;         // null: no document
+        int update_status; // 0: no server at all
+        bool logged_in;
+        const char* line;  // null: hidden
     } cases[] = {
-        {nullptr, false},
-        {json::object(), false},
-        {{{"name", "ann"}}, false},
-        {{{"id", "u1"}, {"name", "ann"}}, true},
-        {{{"id", "u1"}, {"name", "ann"}, {"scoreId", "s1"}}, true},
+        {"logged out", nullptr, 200, false, nullptr},
+        {"only a name", {{"name", "ann"}}, 200, false, nullptr},
+        {"the server takes it", account, 200, true, "Your score is submitted."},
+        {"the server refuses it", account, 500, true, "Your score could not be sent."},
+        {"no server answers", account, 0, true, "Your score could not be sent."},
+        {"no Score object to send to", {{"id", "u1"}, {"name", "ann"}}, 200, true, "Your score could not be sent."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.user.dump());
+        SCOPED_TRACE(c.name);
         const auto dir = temp_dir();
         if (!c.user.is_null())
             write_document(dir, "user.json", c.user);
         write_document(dir, "playerscores.json",
                        {{"progressive", 200000}, {"totalcredits", 1234567}, {"levelprogress", 0}, {"level", 2}});
-        Harness game{dir};
+        test::FakeServer server;
+        server.route("PUT", "/parse/classes/Score/s1", {c.update_status, R"({"updatedAt":"2026-12-25T00:00:00Z"})"});
+        server.reply({200, R"({"results":[{"objectId":"s1","username":"ann","level":2,"totalcredits":1234567}]})"});
+        Harness game{with_server(dir, c.update_status ? server.url() : test::FakeServer::closed_url(), 500)};
         game.tap("highscores");
         game.advance(300);
+        EXPECT_EQ(game.text("yourscore"), "1,234,567");
+        ASSERT_TRUE(run_until_answered(game, "query Score") || !c.update_status);
+        run_until(game, [&] { return game.object("submitted")["visible"] == (c.line != nullptr); }, 3);
         const json objects = game.state()["objects"];
-        EXPECT_EQ(objects["yourscore"]["text"], "1,234,567");
-        EXPECT_EQ(objects["submitted"]["visible"], c.submitted);
-        EXPECT_EQ(objects["tosubmit"]["visible"], !c.submitted);
-        for (const char* button : {"login", "register"}) {
-            EXPECT_EQ(objects[button]["visible"], !c.submitted);
-            EXPECT_EQ(objects[button]["enabled"], !c.submitted);
+        EXPECT_EQ(objects["submitted"]["visible"], c.line != nullptr);
+        if (c.line) {
+            EXPECT_EQ(objects["submitted"]["text"], c.line);
         }
-        if (!c.submitted) {
+        EXPECT_EQ(objects["tosubmit"]["visible"], !c.logged_in);
+        for (const char* button : {"login", "register"}) {
+            EXPECT_EQ(objects[button]["visible"], !c.logged_in);
+            EXPECT_EQ(objects[button]["enabled"], !c.logged_in);
+        }
+        if (std::string(c.name) == "the server takes it") {
+            const auto requests = server.requests();
+            ASSERT_EQ(requests.size(), 2u);
+            EXPECT_EQ(requests[0].method, "PUT") << "the upload first";
+            EXPECT_EQ(json::parse(requests[0].body)["totalcredits"], 1234567) << "the credits shown";
+            EXPECT_EQ(requests[1].method, "GET") << "then the leaderboard";
+            EXPECT_EQ(objects["score1"]["text"], objects["yourscore"]["text"]);
+        }
+        if (!c.logged_in && c.user.is_null()) {
             game.tap("register");
             game.advance(300);
             EXPECT_EQ(game.state()["overlay"], "register") << "it replaces the high scores";

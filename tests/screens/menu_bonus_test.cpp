@@ -101,6 +101,46 @@ TEST(MenuBonusTest, ACollectionPaysByTheLevelSavesAndWaitsFourHoursAgain)
     }
 }
 
+// The collection saves its credits first, with the collect time it sets; whenever the game
+// ends, the next start finds the bonus either collected or ready, never paid and ready.
+TEST(MenuBonusTest, AGameEndedBetweenTheTwoSavesFindsTheBonusCollected)
+{
+    const std::int64_t next = start_time + 14400;
+    const struct {
+        const char* name;
+        json timeremaining; // null: no document
+        std::int64_t collecttime;
+        const char* label;
+    } cases[] = {
+        {"older timeremaining, ready", {{"collecttime", start_time - 50}}, next, "4:00:00"},
+        {"no timeremaining", nullptr, next, "04:00:00"},
+        {"a later collect time stays", {{"collecttime", next + 600}}, next + 600, "4:10:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = temp_dir();
+        write_document(dir, "playerscores.json",
+                       {{"progressive", 200000}, {"totalcredits", 9100}, {"levelprogress", 0}, {"level", 3},
+                        {"bonuscollecttime", next}});
+        if (!c.timeremaining.is_null())
+            write_document(dir, "timeremaining.json", c.timeremaining);
+        Harness game{dir};
+        EXPECT_EQ(game.records()["timeremaining"]["collecttime"], c.collecttime);
+        EXPECT_EQ(game.text("bonuslabel"), c.label) << "not READY!";
+        EXPECT_FALSE(game.object("bonus")["enabled"]);
+        EXPECT_EQ(game.records()["playerscores"]["totalcredits"], 9100);
+    }
+
+    // And the collection does save it with its credits.
+    const auto dir = temp_dir();
+    write_ready_bonus(dir);
+    Harness game{dir};
+    game.advance(1000);
+    const std::int64_t now = game.state()["now"];
+    game.tap("bonus");
+    EXPECT_EQ(read_document(dir, "playerscores.json")["bonuscollecttime"], now + 14400);
+}
+
 TEST(MenuBonusTest, TheAmountRisesFromUnderTheBarAndTheLogoSpinsUpAndDown)
 {
     const auto dir = temp_dir();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace fg {
 namespace {
 
@@ -54,6 +56,56 @@ TEST(ShopVideoTest, TheCreditsButtonTwiceAtLevelSevenPays1400AndShowsOnBothDispl
     EXPECT_EQ(menu, (std::vector<std::int64_t>{2700, 3400}));
     EXPECT_EQ(machine, menu);
     EXPECT_EQ(read_json(dir / "playerscores.json")["totalcredits"], 3400);
+}
+
+// A completion event pays for the video on screen, once: not again, not for a video that
+// has already ended, not with no video at all, not after the shop has gone.
+TEST(ShopVideoTest, OneRewardPerVideoShown)
+{
+    const json completed = {{"type", "adView"}, {"isError", false}, {"isCompletedView", true}};
+    auto complete = [&](Harness& g) { g.ok({{"cmd", "service"}, {"name", "vungle"}, {"event", completed}}); };
+    const struct {
+        const char* name;
+        std::function<void(Harness&)> play;
+        std::int64_t paid; // credits at level 7
+    } cases[] = {
+        {"the event twice for one video", [&](Harness& g) {
+             g.tap("free2");
+             g.advance(100);
+             complete(g);
+             complete(g);
+         }, 700},
+        {"the event after the video ended by itself", [&](Harness& g) {
+             g.tap("free2");
+             g.advance(100 + video_ms);
+             complete(g);
+         }, 700},
+        {"the event with no video asked for", [&](Harness& g) { complete(g); }, 0},
+        {"the event after the shop closed", [&](Harness& g) {
+             g.tap("free2");
+             g.advance(100 + video_ms);
+             g.tap("close");
+             g.advance(300);
+             complete(g);
+         }, 700},
+        {"a skipped video, then the event", [&](Harness& g) {
+             g.tap("free2");
+             g.advance(1000);
+             g.tap("videoskip");
+             complete(g);
+         }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = temp_dir();
+        write_level(dir, 7);
+        Harness game{dir};
+        open_shop(game);
+        const std::int64_t before = game.records()["playerscores"]["totalcredits"];
+        c.play(game);
+        game.advance(1000);
+        EXPECT_EQ(game.records()["playerscores"]["totalcredits"].get<std::int64_t>() - before, c.paid);
+    }
 }
 
 TEST(ShopVideoTest, ASkippedVideoGrantsNothing)

@@ -86,6 +86,43 @@ TEST_F(FieldRangeTest, CreditsOwedByAnUnfinishedPullArePaidAtTheLoad)
         << "a settled document reads as it always did";
 }
 
+// What the game writes, it reads back: a value past its range is written at the range's
+// edge, never as a value the next start would throw away for the default.
+TEST_F(FieldRangeTest, ValuesAreCappedWhereTheyAreWrittenAsWhereTheyAreRead)
+{
+    const struct {
+        const char* name;
+        std::function<void(PlayerScores&)> change;
+        const char* field;
+        json read_back;
+    } cases[] = {
+        {"credits past 1e18", [](PlayerScores& p) { p.totalcredits = 1'000'000'000'000'000'000 + 5; }, "totalcredits",
+         1'000'000'000'000'000'000},
+        {"credits and owed past 1e18", [](PlayerScores& p) {
+             p.totalcredits = 999'999'999'999'999'000;
+             p.owedcredits = 5000;
+         }, "totalcredits", 1'000'000'000'000'000'000},
+        {"negative credits", [](PlayerScores& p) { p.totalcredits = -3; }, "totalcredits", 0},
+        {"a jackpot past 1e15", [](PlayerScores& p) { p.progressive = 3e15; }, "progressive", 1e15},
+        {"a level past 1e9", [](PlayerScores& p) { p.level = 2'000'000'000; }, "level", 1'000'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stores stores = make_stores();
+        c.change(stores.playerscores);
+        stores.save_playerscores();
+        log.take();
+        Stores next_start = make_stores();
+        next_start.load_playerscores();
+        EXPECT_EQ(next_start.records_json()["playerscores"][c.field], c.read_back);
+        EXPECT_TRUE(console_lines().empty()) << "nothing out of range was written";
+    }
+    Stores stores = make_stores();
+    stores.timeremaining.collecttime = 1'000'000'000'000'000;
+    stores.save_timeremaining();
+    EXPECT_EQ(json::parse(read_text("timeremaining.json"))["collecttime"], 253'402'300'799);
+}
+
 TEST_F(FieldRangeTest, LeftoversOfInterruptedSavesAreRemovedAtStart)
 {
     write_text(".playerscores.json.a1B2c3", "{\"tot");

@@ -8,6 +8,7 @@ namespace fg::test {
 namespace {
 
 using LoadTest = StoreTest;
+using nlohmann::json;
 
 TEST_F(LoadTest, FirstRunWithoutDocumentsGivesDefaultsAndWritesNothing)
 {
@@ -43,9 +44,22 @@ struct BrokenCase {
     const char* text;
 };
 
-// Every one of these loads exactly as if no document were there, with one console line
-// naming the document, and leaves the file itself alone.
-TEST_F(LoadTest, BrokenDocumentsLoadAsDefaults)
+void place(const std::filesystem::path& path, const BrokenCase& c)
+{
+    if (c.occupant == Occupant::text)
+        std::ofstream(path, std::ios::binary) << c.text;
+    else if (c.occupant == Occupant::directory)
+        std::filesystem::create_directory(path);
+    else if (c.occupant == Occupant::fifo)
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    else
+        std::filesystem::create_symlink(path.parent_path() / "nowhere", path);
+}
+
+// A document that cannot be read or parsed as its record loads as if it were absent, with
+// one console line, and is moved aside unchanged (NAME.damaged-TIME) before any save can
+// overwrite it.
+TEST_F(LoadTest, ADocumentThatCannotBeReadIsKeptBesideItselfAndLoadsAsDefaults)
 {
     const BrokenCase cases[] = {
         {"corrupt", "playerscores.json", Occupant::text, "{totalcredits: 5}"},
@@ -53,19 +67,6 @@ TEST_F(LoadTest, BrokenDocumentsLoadAsDefaults)
         {"empty", "playerscores.json", Occupant::text, ""},
         {"blank", "gamesettings.json", Occupant::text, "  \n"},
         {"array", "playerscores.json", Occupant::text, "[2000]"},
-        {"text credits", "playerscores.json", Occupant::text, R"({"totalcredits":"9999"})"},
-        {"fraction credits", "playerscores.json", Occupant::text, R"({"totalcredits":10.5})"},
-        {"huge level", "playerscores.json", Occupant::text, R"({"level":1e12})"},
-        {"boolean jackpot", "playerscores.json", Occupant::text, R"({"jackpot":true})"},
-        {"overflowing real", "playerscores.json", Occupant::text, R"({"progressive":1e999})"},
-        {"text setting", "gamesettings.json", Occupant::text, R"({"SoundFX":"off"})"},
-        {"number setting", "gamesettings.json", Occupant::text, R"({"GameMusic":0})"},
-        {"text finish", "upgradetime.json", Occupant::text, R"({"doublefinishtime":"soon"})"},
-        {"object finish", "luckytime.json", Occupant::text, R"({"luckyfinishtime":{}})"},
-        {"list collecttime", "timeremaining.json", Occupant::text, R"({"collecttime":[1]})"},
-        {"object fbtimer", "fbtimer.json", Occupant::text, R"({"fbtimer":1})"},
-        {"text fbtimer", "fbtimer.json", Occupant::text, R"("1700000000")"},
-        {"number user", "user.json", Occupant::text, R"({"name":"ann","id":7})"},
         {"user as text", "user.json", Occupant::text, R"("ann")"},
         {"no exittime", "progressivetimer.json", Occupant::text, R"({"exit":1})"},
         {"directory", "playerscores.json", Occupant::directory, ""},
@@ -81,29 +82,100 @@ TEST_F(LoadTest, BrokenDocumentsLoadAsDefaults)
         SCOPED_TRACE(c.label);
         TempDir own;
         const auto path = own.path() / c.document;
-        if (c.occupant == Occupant::text)
-            std::ofstream(path, std::ios::binary) << c.text;
-        else if (c.occupant == Occupant::directory)
-            std::filesystem::create_directory(path);
-        else if (c.occupant == Occupant::fifo)
-            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        else
-            std::filesystem::create_symlink(own.path() / "nowhere", path);
+        place(path, c);
         OutwardLog own_log;
         Stores stores(own.path(), clock, own_log);
+        std::vector<std::string> told;
+        stores.set_on_damaged_document([&](const std::string& document, const std::string& kept_as) {
+            told.push_back(document + " " + kept_as);
+        });
 
         load_all(stores);
         load_all(stores);
 
         EXPECT_EQ(stores.records_json(), reference.records_json());
         ASSERT_EQ(own_log.pending().size(), 1u) << "reported once, nothing saved";
-        const std::string line = own_log.pending().front().at("line");
-        EXPECT_NE(line.find(c.document), std::string::npos) << line;
+        const std::string kept_as = std::string(c.document) + ".damaged-" + std::to_string(start);
+        EXPECT_EQ(told, std::vector<std::string>{std::string(c.document) + " " + kept_as});
+        EXPECT_FALSE(std::filesystem::symlink_status(path).type() != std::filesystem::file_type::not_found)
+            << "nothing left for a save to overwrite";
         if (c.occupant == Occupant::text) {
-            std::ifstream in(path, std::ios::binary);
+            std::ifstream in(own.path() / kept_as, std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
         }
     }
+}
+
+// A value of the wrong type costs its own field only: that field takes its default, every
+// other field of the document is kept, one console line names it, and the file stays.
+TEST_F(LoadTest, AFieldOfTheWrongTypeTakesItsDefaultAndKeepsTheRest)
+{
+    const struct {
+        const char* document;
+        const char* text;
+        const char* record;
+        json expected; // the fields that must read so
+    } cases[] = {
+        {"playerscores.json", R"({"totalcredits":"lots","level":12,"progressive":250000.5})", "playerscores",
+         {{"totalcredits", 2000}, {"level", 12}, {"progressive", 250000.5}}},
+        {"playerscores.json", R"({"totalcredits":77777.9,"level":12})", "playerscores",
+         {{"totalcredits", 2000}, {"level", 12}}},
+        {"playerscores.json", R"({"totalcredits":1e400,"level":12})", "playerscores",
+         {{"totalcredits", 2000}, {"level", 12}}},
+        {"playerscores.json", R"({"totalcredits":18446744073709551615,"level":12})", "playerscores",
+         {{"totalcredits", 2000}, {"level", 12}}},
+        {"playerscores.json", R"({"totalcredits":77777,"level":1e12})", "playerscores",
+         {{"totalcredits", 77777}, {"level", 1}}},
+        {"playerscores.json", R"({"totalcredits":77777,"jackpot":true})", "playerscores",
+         {{"totalcredits", 77777}, {"jackpot", 0}}},
+        {"playerscores.json", R"({"totalcredits":77777,"progressive":1e999})", "playerscores",
+         {{"totalcredits", 77777}, {"progressive", 200000}}},
+        {"gamesettings.json", R"({"SoundFX":"off","GameMusic":false})", "gamesettings",
+         {{"SoundFX", true}, {"GameMusic", false}}},
+        {"gamesettings.json", R"({"GameMusic":0,"Notifications":false})", "gamesettings",
+         {{"GameMusic", true}, {"Notifications", false}}},
+        {"upgradetime.json", R"({"doublefinishtime":"soon"})", "upgradetime", {{"doublefinishtime", 0}}},
+        {"luckytime.json", R"({"luckyfinishtime":{}})", "luckytime", {{"luckyfinishtime", 0}}},
+        {"timeremaining.json", R"({"collecttime":[1]})", "timeremaining", {{"collecttime", start + 14400}}},
+        {"fbtimer.json", R"({"fbtimer":1})", "fbtimer", nullptr},
+        {"fbtimer.json", R"("1700000000")", "fbtimer", nullptr},
+        {"user.json", R"({"name":"ann","id":7,"scoreId":"s1"})", "user", {{"name", "ann"}, {"scoreId", "s1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir own;
+        std::ofstream(own.path() / c.document, std::ios::binary) << c.text;
+        OutwardLog own_log;
+        Stores stores(own.path(), clock, own_log);
+        load_all(stores);
+        load_all(stores);
+        const json record = stores.records_json()[c.record];
+        if (c.expected.is_null())
+            EXPECT_EQ(record, 0);
+        else
+            for (const auto& [field, value] : c.expected.items())
+                EXPECT_EQ(record[field], value) << field;
+        ASSERT_EQ(own_log.pending().size(), 1u) << "reported once";
+        EXPECT_NE(own_log.pending().front().at("line").get<std::string>().find(c.document), std::string::npos);
+        std::ifstream in(own.path() / c.document, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << "left for the next save";
+    }
+}
+
+// A document damaged at every start keeps only its newest few copies.
+TEST_F(LoadTest, OnlyTheNewestDamagedCopiesAreKept)
+{
+    Stores stores = make_stores();
+    for (int start_again = 0; start_again < 5; ++start_again) {
+        write_text("playerscores.json", "{broken " + std::to_string(start_again));
+        stores.load_playerscores();
+        clock.jump(1);
+    }
+    const auto names = files();
+    EXPECT_EQ(names, (std::vector<std::string>{"playerscores.json.damaged-" + std::to_string(start + 2),
+                                               "playerscores.json.damaged-" + std::to_string(start + 3),
+                                               "playerscores.json.damaged-" + std::to_string(start + 4)}));
+    EXPECT_EQ(read_text("playerscores.json.damaged-" + std::to_string(start + 4)), "{broken 4");
 }
 
 // Root reads any file whatever its mode, so this case only means something for a user.
@@ -117,9 +189,12 @@ TEST_F(LoadTest, UnreadableDocumentLoadsAsDefault)
     stores.playerscores.totalcredits = 77;
 
     stores.load_playerscores();
+    stores.save_playerscores();
 
     EXPECT_EQ(stores.playerscores, PlayerScores{});
     EXPECT_EQ(console_lines().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / ("playerscores.json.damaged-" + std::to_string(start))))
+        << "kept, not overwritten by the save";
 }
 
 TEST_F(LoadTest, BrokenDocumentLeavesTheOthersAlone)
@@ -131,7 +206,7 @@ TEST_F(LoadTest, BrokenDocumentLeavesTheOthersAlone)
     load_all(stores);
 
     EXPECT_EQ(stores.gamesettings, (GameSettings{false, true, false}));
-    EXPECT_EQ(read_text("playerscores.json"), "{broken");
+    EXPECT_EQ(read_text("playerscores.json.damaged-" + std::to_string(start)), "{broken");
 }
 
 TEST_F(LoadTest, FaultIsReportedAgainOnlyAfterTheDocumentWasRepaired)
