@@ -1,6 +1,7 @@
 // The main menu as a scene: its phases, its refresh operation, its share label and its buttons.
 #include "app/boosts/countdown_text.hpp"
 #include "app/stores/comma_value.hpp"
+#include "tests/parse/fake_server.hpp"
 #include "tests/screens/screens_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,11 @@ TEST(MenuTest, HighScoresUploadsTheProgressOfACompleteAccountOnly)
         write_document(dir, "user.json", c.user);
         write_document(dir, "playerscores.json",
                        {{"progressive", 200000.125}, {"totalcredits", 5000}, {"levelprogress", 0.25}, {"level", 3}});
-        Harness game{dir};
+        // An address where nothing answers: High Scores asks only a server that is set.
+        EngineOptions options = headless_options(dir);
+        options.settings["backend"]["url"] = test::FakeServer::closed_url();
+        options.settings["backend"]["enabled"] = true;
+        Harness game{options};
         game.log();
         game.tap("highscores");
         json backend = json::array();
