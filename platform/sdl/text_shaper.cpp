@@ -57,6 +57,9 @@ std::optional<FallbackFont> covering_font(const std::u32string& cluster)
         if (!needs_no_glyph(c))
             FcCharSetAddChar(wanted, c);
     FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    // A variation selector 16 asks for the emoji picture.
+    if (cluster.find(char32_t{0xFE0F}) != std::u32string::npos)
+        FcPatternAddBool(pattern, FC_COLOR, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -137,6 +140,38 @@ void reorder(std::vector<Item>& items)
             std::reverse(it, stop);
             it = stop;
         }
+}
+
+// Whether the font puts the marks of a cluster on its first letter: each mark's ink lies
+// over the letter's advance. A font may have a mark's glyph without anchors for it, and
+// then draws it beside the letter.
+bool marks_attach(hb_font_t* font, const std::u32string& cluster)
+{
+    if (cluster.size() < 2)
+        return true;
+    hb_buffer_t* buffer = hb_buffer_create();
+    std::vector<uint32_t> codes(cluster.begin(), cluster.end());
+    hb_buffer_add_utf32(buffer, codes.data(), static_cast<int>(codes.size()), 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    bool attached = true;
+    hb_position_t base_start = 0, base_end = 0, pen = 0;
+    for (unsigned g = 0; g < count && attached; ++g) {
+        hb_glyph_extents_t ink{};
+        const bool has_ink = hb_font_get_glyph_extents(font, info[g].codepoint, &ink) && ink.width != 0;
+        if (g == 0) {
+            base_end = pos[g].x_advance;
+        } else if (pos[g].x_advance == 0 && has_ink) {
+            const double centre = pen + pos[g].x_offset + ink.x_bearing + ink.width / 2.0;
+            attached = centre >= base_start && centre <= base_end;
+        }
+        pen += pos[g].x_advance;
+    }
+    hb_buffer_destroy(buffer);
+    return attached;
 }
 
 } // namespace
@@ -226,7 +261,8 @@ const ShapedLine* TextShaper::shape(const std::string& text, const std::string& 
         if (cluster.empty())
             continue;
         const auto covers = [&](const FontFace* f) {
-            return f && std::all_of(cluster.begin(), cluster.end(), [f](char32_t ch) { return f->has(ch); });
+            return f && std::all_of(cluster.begin(), cluster.end(), [f](char32_t ch) { return f->has(ch); }) &&
+                   marks_attach(f->hb, cluster);
         };
         const FontFace* previous = items.empty() ? nullptr : items.back().face;
         const FontFace* f = nullptr;
