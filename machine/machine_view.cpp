@@ -168,8 +168,11 @@ void build_displays(Game& game, MachineView& v)
     const Screen win{0.15 * W, wide_w}, credit{0.33 * W, wide_w}, lines{0.675 * W, narrow_w}, bet{0.855 * W, narrow_w};
     for (const Screen& s : {win, credit, lines, bet})
         picture(*v.lower, "images/digitalscreen.png", s.w, screen_h, s.x, row);
-    label(game, *v.lower, "WIN", caption, win.x, row - screen_h * 0.95);
-    label(game, *v.lower, "CREDIT", caption, credit.x, row - screen_h * 0.95);
+    // Each caption rests on the top of its screen, below the payline marker beside WIN.
+    for (auto [text, x] : {std::pair{"WIN", win.x}, {"CREDIT", credit.x}}) {
+        auto t = label(game, *v.lower, text, caption, x, 0);
+        t->y = row - screen_h / 2 - t->height() / 2;
+    }
     label(game, *v.lower, "LINES", caption, lines.x - narrow_w * 0.86, row - caption * 0.5);
     label(game, *v.lower, "PLAYED", caption, lines.x - narrow_w * 0.86, row + caption * 0.5);
     label(game, *v.lower, "CREDITS", caption, bet.x - narrow_w * 0.9, row - caption * 0.5);

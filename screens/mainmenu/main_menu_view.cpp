@@ -4,6 +4,8 @@
 #include "app/ui/outlined_text.hpp"
 #include "platform/display/shapes.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -79,7 +81,9 @@ private:
 
     void title()
     {
-        const double h = 0.2 * H;
+        // On displays squarer than about 16:9 the title at 0.2 H would leave the screen on the
+        // right: it is then as large as fits around its centre.
+        const double h = std::min(0.2 * H, 2 * (W - 0.8 * W) * 58 / 200);
         add(std::make_shared<Image>("images/luckytitle.png", h * 200 / 58, h), 0.8 * W, 0.7 * H);
     }
 
