@@ -313,14 +313,14 @@ void SpinCycle::flash_winning_lines()
         std::vector<std::pair<std::shared_ptr<DisplayObject>, double>> lit{{shared(*m.view().strokes[i]), 0.6}};
         for (int cell : reels::paylines[i])
             lit.emplace_back(shared(*m.view().highlights[std::size_t(cell - 1)]), 1.0);
-        for (auto& [object, peak] : lit) {
-            object->visible = true;
-            object->alpha = 0;
+        for (auto& lit_object : lit) {
+            lit_object.first->visible = true;
+            lit_object.first->alpha = 0;
         }
         auto flash = [&g, lit] {
             for (const auto& [object, peak] : lit)
                 tween(g, object, &DisplayObject::alpha, peak, 400,
-                      [&g, object] { tween(g, object, &DisplayObject::alpha, 0, 400); });
+                      [&g, faded = object] { tween(g, faded, &DisplayObject::alpha, 0, 400); });
         };
         flash();
         m_flashes[i] = g.engine.loop().timers().add(800, [flash](int) { flash(); }, Timers::forever);
