@@ -148,10 +148,9 @@ void build_paylines(MachineView& v)
     const std::pair<double, double> ends[5] = {{middle_row, middle_row}, {top, top}, {bottom, bottom}, {above, below},
                                                {below, above}};
     for (std::size_t i = 0; i < 5; ++i) {
-        // Line 1 glows gold, the others magenta, bright over the reels.
-        const Color glow = i == 0 ? Color::rgb(255, 196, 40) : Color::rgb(255, 60, 190);
-        auto stroke = v.lower->insert(std::make_shared<GlowingLine>(
-            std::vector<Point>{{x0, v.section_y(ends[i].first)}, {x1, v.section_y(ends[i].second)}}, 3.0 / 288 * H, glow));
+        const Color colour = i == 0 ? Color::rgb(74, 20, 110) : Color::rgb(230, 30, 140);
+        auto stroke = v.lower->insert(std::make_shared<LineShape>(
+            std::vector<Point>{{x0, v.section_y(ends[i].first)}, {x1, v.section_y(ends[i].second)}}, 2.0 / 288 * H, colour));
         stroke->id = "line" + std::to_string(i + 1);
         stroke->visible = false;
         v.strokes[i] = stroke;
@@ -169,8 +168,11 @@ void build_displays(Game& game, MachineView& v)
     const Screen win{0.15 * W, wide_w}, credit{0.33 * W, wide_w}, lines{0.675 * W, narrow_w}, bet{0.855 * W, narrow_w};
     for (const Screen& s : {win, credit, lines, bet})
         picture(*v.lower, "images/digitalscreen.png", s.w, screen_h, s.x, row);
-    label(game, *v.lower, "WIN", caption, win.x, row - screen_h * 0.95);
-    label(game, *v.lower, "CREDIT", caption, credit.x, row - screen_h * 0.95);
+    // Each caption rests on the top of its screen, below the payline marker beside WIN.
+    for (auto [text, x] : {std::pair{"WIN", win.x}, {"CREDIT", credit.x}}) {
+        auto t = label(game, *v.lower, text, caption, x, 0);
+        t->y = row - screen_h / 2 - t->height() / 2;
+    }
     label(game, *v.lower, "LINES", caption, lines.x - narrow_w * 0.86, row - caption * 0.5);
     label(game, *v.lower, "PLAYED", caption, lines.x - narrow_w * 0.86, row + caption * 0.5);
     label(game, *v.lower, "CREDITS", caption, bet.x - narrow_w * 0.9, row - caption * 0.5);
@@ -180,10 +182,10 @@ void build_displays(Game& game, MachineView& v)
     badge_box->x = 0.5 * W;
     badge_box->y = row;
     badge_box->fill = Color{1, 1, 1, 1};
-    // The meter sits on the badge's top edge, clear of the reel window's border above.
-    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = row - 0.085 * H / 2;
+    // The meter stands centred on the badge, just above it.
+    const double meter_w = 45.0 / 535 * W, meter_h = meter_w * 30 / 114, meter_y = row - 0.085 * H / 2 - meter_h / 2;
     picture(*v.lower, "images/gold_frame.png", meter_w, meter_h, 0.5 * W, meter_y);
-    v.levelbar_width = meter_w * 0.94;
+    v.levelbar_width = meter_w;
     v.levelbar = picture(*v.lower, "images/gold_frame_bar.png", 0, meter_h * 0.6, 0.5 * W - v.levelbar_width / 2, meter_y,
                          "levelbar");
     v.levelbar->anchor_x = 0;

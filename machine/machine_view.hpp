@@ -5,7 +5,6 @@
 #include "app/game.hpp"
 #include "app/ui/outlined_text.hpp"
 #include "machine/reels/randomize.hpp"
-#include "platform/display/glowing_line.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/widgets/button.hpp"
@@ -45,7 +44,7 @@ struct MachineView {
 
     std::array<std::shared_ptr<SheetImage>, 9> cells;
     std::array<std::array<std::shared_ptr<SheetImage>, 6>, 3> blur;
-    std::array<std::shared_ptr<GlowingLine>, 5> strokes;
+    std::array<std::shared_ptr<LineShape>, 5> strokes;
     // A glowing frame on each cell, lit while a winning line through it flashes.
     std::array<std::shared_ptr<RectShape>, 9> highlights;
     // Markers by name: "middle", "top", "bottom", "halfabove", "halfbelow" with "left"/"right".

@@ -310,17 +310,18 @@ void SpinCycle::flash_winning_lines()
     for (std::size_t i = 0; i < std::size_t(s.linesplayed); ++i) {
         if (s.linewins[i] <= 0 && s.bonusmarks[i] == 0)
             continue;
-        // The line and the frames of its cells flash together, at full brightness.
-        std::vector<std::shared_ptr<DisplayObject>> lit{shared(*m.view().strokes[i])};
+        // The line flashes to 0.6, the frames of its cells with it at full brightness.
+        std::vector<std::pair<std::shared_ptr<DisplayObject>, double>> lit{{shared(*m.view().strokes[i]), 0.6}};
         for (int cell : reels::paylines[i])
-            lit.push_back(shared(*m.view().highlights[std::size_t(cell - 1)]));
-        for (auto& object : lit) {
-            object->visible = true;
-            object->alpha = 0;
+            lit.emplace_back(shared(*m.view().highlights[std::size_t(cell - 1)]), 1.0);
+        for (auto& lit_object : lit) {
+            lit_object.first->visible = true;
+            lit_object.first->alpha = 0;
         }
         auto flash = [&g, lit] {
-            for (const auto& object : lit)
-                tween(g, object, &DisplayObject::alpha, 1, 400, [&g, object] { tween(g, object, &DisplayObject::alpha, 0, 400); });
+            for (const auto& [object, peak] : lit)
+                tween(g, object, &DisplayObject::alpha, peak, 400,
+                      [&g, faded = object] { tween(g, faded, &DisplayObject::alpha, 0, 400); });
         };
         flash();
         m_flashes[i] = g.engine.loop().timers().add(800, [flash](int) { flash(); }, Timers::forever);

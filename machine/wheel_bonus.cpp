@@ -157,14 +157,18 @@ void WheelBonus::zoom_in()
 {
     MachineView& v = m.view();
     const double W = v.W, H = v.H;
-    const double z = (535 * H) / (408 * W);
+    // From the pin's top to the ring's lower rim, the wheel fits the view above the banner
+    // strip, centred in it; the machine shrinks no less than at the art's proportions.
+    constexpr double wheel_top = 169.0 / 535, wheel_bottom = (391.5 + 341.0 / 2) / 535;
+    const double span = (wheel_bottom - wheel_top) * W;
+    const double z = std::min((535 * H) / (408 * W), v.section_h / span);
     auto canvas = v.canvas;
     m.game().engine.loop().transitions().add(
         canvas,
         {property(canvas, &DisplayObject::x_scale, z), property(canvas, &DisplayObject::y_scale, z),
          property(canvas, &DisplayObject::x, (W - W * z) / 2)},
         {.time = 2000, .on_complete = {}});
-    v.scroll->scroll_to(130.0 / 535 * W * z + 27.0 / 288 * H, 2000);
+    v.scroll->scroll_to(wheel_top * W * z - (v.section_h - span * z) / 2, 2000);
 }
 
 void WheelBonus::zoom_out()

@@ -282,7 +282,8 @@ void HighscoresOverlay::fill(ListView& list, const std::vector<LeaderboardRow>& 
         for (std::size_t i = 0; i < 4; ++i) {
             auto text = place_text(row, measure, cells[i], {"MyriadPro-Semibold", 13 * W / 535}, white,
                                    columns[i] * W - 0.05 * W, height / 2);
-            text->fit_within(column_width(i) * W);
+            // Names are cut rather than shrunk, so that every row of the list keeps one size.
+            text->fit_within(column_width(i) * W, i == 1 ? 1.0 : 0.6);
             text->id = ids[i] + n;
             // A long number is made smaller rather than spilling into the next column.
             if (i >= 2 && text->width() > number_cell * W)

@@ -1,5 +1,7 @@
 #include "online/leaderboard/leaderboard_rows.hpp"
 
+#include "platform/core/graphemes.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,8 +21,6 @@ std::string short_form(const std::string& digits)
     std::snprintf(text, sizeof text, "%.2g", std::strtod(digits.c_str(), nullptr));
     return text;
 }
-
-bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Numbers of more digits than this are written in short scientific form (1.8e+308): no
 // valid level or score comes near, and a cell cannot show hundreds of digits.
@@ -71,10 +71,7 @@ std::string leaderboard_name(const nlohmann::json& score)
     const std::string& text = name->get_ref<const std::string&>();
     if (text.size() <= longest_name)
         return text;
-    std::size_t cut = longest_name;
-    while (cut > 0 && continuation_byte(text[cut]))
-        --cut;
-    return text.substr(0, cut) + "...";
+    return std::string(grapheme_prefix(text, longest_name)) + "...";
 }
 
 std::vector<LeaderboardRow> leaderboard_rows(const nlohmann::json& results)

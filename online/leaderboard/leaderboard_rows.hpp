@@ -18,7 +18,7 @@ struct LeaderboardRow {
 inline constexpr std::size_t leaderboard_size = 100;
 
 // A name longer than 28 bytes shows its first 28 bytes and "...", cut back to the start
-// of a character so that no half of one is drawn; an object without a name shows
+// of a user-perceived character so that no part of one is drawn; an object without a name shows
 // "undefined".
 std::string leaderboard_name(const nlohmann::json& score);
 // Level and score are whole numbers, the score with commas, however large the number (one

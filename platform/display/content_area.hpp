@@ -14,7 +14,8 @@ struct ContentArea {
 
 // From the display's pixel size, as a phone reports it in portrait: r = long / short;
 // the short side is 320 when r > 1.5, otherwise 480 / r rounded up; the long side is
-// 480 when r < 1.5, otherwise 320 r rounded up.
+// 480 when r < 1.5, otherwise 320 r rounded up. r is first kept within 4:3 to 21:9, so a
+// squarer or wider display shows the nearest of those shapes letterboxed.
 ContentArea content_area_for(int display_width, int display_height);
 
 struct Letterbox {

@@ -1,7 +1,5 @@
 #include "platform/display/text.hpp"
 
-#include <cmath>
-#include <numbers>
 
 namespace fg {
 
@@ -46,18 +44,7 @@ void Text::draw_self(Painter& painter, const Affine& world, double alpha)
     if (m_drawn.text.empty())
         return;
     const Rect box = local_bounds();
-    const auto at = [&](double dx, double dy) { return world * Affine{1, 0, 0, 1, box.x + dx, box.y + dy}; };
-    if (outline) {
-        constexpr int directions = 12;
-        for (int i = 0; i < directions; ++i) {
-            const double a = 2 * std::numbers::pi * i / directions, dx = std::cos(a), dy = std::sin(a);
-            if (outline->glow)
-                painter.text(m_drawn.text, m_drawn.font, *outline->glow, at(2 * outline->width * dx, 2 * outline->width * dy),
-                             alpha * 0.3);
-            painter.text(m_drawn.text, m_drawn.font, outline->color, at(outline->width * dx, outline->width * dy), alpha);
-        }
-    }
-    painter.text(m_drawn.text, m_drawn.font, fill, at(0, 0), alpha);
+    painter.text(m_drawn.text, m_drawn.font, fill, world * Affine{1, 0, 0, 1, box.x, box.y}, alpha);
 }
 
 } // namespace fg

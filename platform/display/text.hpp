@@ -9,13 +9,6 @@
 
 namespace fg {
 
-// A ring drawn around the letters: the outline hugs them, the glow spreads twice as far, faint.
-struct TextOutline {
-    Color color;
-    double width = 1;
-    std::optional<Color> glow;
-};
-
 class Text final : public DisplayObject {
 public:
     Text(TextMeasure& measure, std::string text, FontSpec font, Fill fill = Color{1, 1, 1, 1});
@@ -29,7 +22,6 @@ public:
     // What is drawn: the printable text, fitted to its box.
     const FittedText& drawn() const { return m_drawn; }
     Fill fill;
-    std::optional<TextOutline> outline;
     std::optional<std::string> shown_text() const override { return m_text; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "platform/display/text_fit.hpp"
 
 #include "platform/core/code_points.hpp"
+#include "platform/core/graphemes.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -13,14 +14,6 @@ const std::string ellipsis = "\xE2\x80\xA6";
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
 bool reads_as_space(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
-
-// Offsets of the character boundaries of a valid text, its end included.
-std::vector<std::size_t> boundaries(std::string_view text)
-{
-    std::vector<std::size_t> at{0};
-    for_each_code_point(text, [&at](char32_t, std::string_view bytes) { at.push_back(at.back() + bytes.size()); });
-    return at;
-}
 
 std::string cut_with_ellipsis(std::string_view text, std::size_t bytes)
 {
@@ -62,8 +55,11 @@ FittedText fit_text(TextMeasure& measure, const std::string& text, const FontSpe
         if (size <= floor)
             break;
     }
-    // The longest prefix of whole characters that fits with its ellipsis.
-    const auto at = boundaries(text);
+    // Too long even at the floor: cut at the text's own size instead, so that it is either
+    // smaller or shorter, never both.
+    fitted.font = font;
+    // The longest prefix of whole user-perceived characters that fits with its ellipsis.
+    const auto at = grapheme_boundaries(text);
     std::size_t fits = 0, too_long = at.size() - 1;
     while (too_long - fits > 1) {
         const std::size_t mid = (fits + too_long) / 2;

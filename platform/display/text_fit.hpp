@@ -1,5 +1,6 @@
 // Fitting a line of text into a box: the font shrinks, down to a floor size, and when the
-// text is still too wide it is cut on whole characters and ends with an ellipsis. Control
+// text would still be too wide it keeps its size and is cut on whole user-perceived
+// characters instead, ending with an ellipsis (which bidi puts where its reading ends). Control
 // characters never reach the screen: tabs and line breaks read as spaces, the rest go.
 #pragma once
 #include "platform/display/painter.hpp"
@@ -19,7 +20,8 @@ struct FittedText {
 std::string printable(std::string_view text);
 
 // The largest rendering of `text` no wider than `max_width` (content units), with the font
-// no smaller than `floor_size`; a cut text ends with "…".
+// no smaller than `floor_size`; a text too wide at the floor is cut at the font's own size
+// and ends with "…".
 FittedText fit_text(TextMeasure& measure, const std::string& text, const FontSpec& font, double max_width,
                     double floor_size);
 

@@ -1,14 +1,12 @@
 // Fonts by the names the game uses, mapped to free look-alikes found through fontconfig,
-// with DejaVu Sans as the last fallback. A character the game's font lacks is drawn by a
-// font that has it (fontconfig's choice: CJK, other scripts, colour emoji), so a name in any
-// script reads. Text is measured in content units and rendered anti-aliased at the
-// display's pixel size.
+// with DejaVu Sans as the last fallback. Lines are shaped (bidi, fallback fonts for what the
+// game's font lacks, HarfBuzz), so a name in any script reads as its writer wrote it; text
+// is measured in content units and drawn anti-aliased by cairo at the display's pixel size.
 #pragma once
 #include "platform/core/outward_log.hpp"
 #include "platform/display/painter.hpp"
 #include "platform/sdl/picture.hpp"
-
-#include <SDL_ttf.h>
+#include "platform/sdl/text_shaper.hpp"
 
 #include <map>
 #include <string>
@@ -36,29 +34,15 @@ public:
     void set_content_scale(double content_scale) { m_content_scale = content_scale; }
     // The font file that serves a game font name.
     std::string file_for(const std::string& game_font_name);
+    // The line as it is drawn at `pixel_size` pixels per em (null without a font).
+    const ShapedLine* shaped(const std::string& text, const std::string& game_font_name, int pixel_size);
 
 private:
-    // A stretch of text that one font draws; colour fonts keep their own colours and are
-    // scaled to the line's height.
-    struct Run {
-        std::string text;
-        TTF_Font* font = nullptr;
-        bool colour = false;
-        double scale = 1;
-    };
-    TTF_Font* font(const std::string& name, int pixel_size);
-    TTF_Font* font_file(const std::string& file, int pixel_size);
-    // The font file that covers a character the game's fonts lack ("" when none does).
-    const std::string& fallback_file(char32_t c);
-    std::vector<Run> runs(const std::string& text, TTF_Font* primary, int pixel_size);
-    SurfacePtr render(const std::vector<Run>& runs, TTF_Font* primary, const Fill& fill);
-
     double m_content_scale;
     OutwardLog& m_log;
     std::map<std::string, std::string> m_files;
-    std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
-    std::map<char32_t, std::string> m_fallbacks;
-    std::map<std::string, bool> m_colour_files;
+    std::map<std::string, bool> m_missing_reported;
+    TextShaper m_shaper;
     using TextKey = std::tuple<std::string, std::string, int, double, double, double, double, double, double, double,
                                double, bool>;
     std::map<TextKey, Picture> m_texts;

@@ -14,12 +14,14 @@ function(fg_web_library target)
     list(APPEND files "${FG_WEB_DEPS}/lib/lib${name}.a")
   endforeach()
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
-    "${FG_WEB_DEPS}/include;${FG_WEB_DEPS}/include/SDL2;${FG_WEB_DEPS}/include/cairo"
+    "${FG_WEB_DEPS}/include;${FG_WEB_DEPS}/include/SDL2;${FG_WEB_DEPS}/include/cairo;${FG_WEB_DEPS}/include/harfbuzz;${FG_WEB_DEPS}/include/fribidi;${FG_WEB_DEPS}/include/freetype2"
     INTERFACE_LINK_LIBRARIES "${files}")
 endfunction()
 fg_web_library(PkgConfig::SDL2 SDL2_image SDL2_ttf SDL2_mixer SDL2 freetype)
 fg_web_library(PkgConfig::CAIRO cairo pixman-1)
 fg_web_library(PkgConfig::FONTCONFIG fontconfig freetype expat)
+fg_web_library(PkgConfig::SHAPING harfbuzz fribidi freetype)
+fg_web_library(PkgConfig::GRAPHEMES icuuc icudata)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${FG_WEB_DEPS}/include")
 find_package(Threads REQUIRED)

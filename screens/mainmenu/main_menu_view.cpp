@@ -4,6 +4,8 @@
 #include "app/ui/outlined_text.hpp"
 #include "platform/display/shapes.hpp"
 
+#include <algorithm>
+
 namespace fg {
 
 namespace {
@@ -79,7 +81,9 @@ private:
 
     void title()
     {
-        const double h = 0.2 * H;
+        // On displays squarer than about 16:9 the title at 0.2 H would leave the screen on the
+        // right: it is then as large as fits around its centre.
+        const double h = std::min(0.2 * H, 2 * (W - 0.8 * W) * 58 / 200);
         add(std::make_shared<Image>("images/luckytitle.png", h * 200 / 58, h), 0.8 * W, 0.7 * H);
     }
 
@@ -91,10 +95,8 @@ private:
 
     std::shared_ptr<Text> bonus_amount_text()
     {
-        // Gold, outlined and glowing over the sky, centred on the balance it goes to.
-        auto t = add(text("", "MyriadPro-Black", 0.1 * H), credits_centre_x(), bonus_amount_rest_y * H);
-        t->fill = Fill{gold_light, Color::rgb(0xff, 0xb0, 0x20)};
-        t->outline = TextOutline{deep_plum, 1.6 * H / 288, Color::rgb(0xff, 0xc8, 0x40)};
+        // White, centred on the balance it goes to.
+        auto t = add(text("", "MyriadPro-Black", 0.06 * H), credits_centre_x(), bonus_amount_rest_y * H);
         t->fit_within(credits_box_width());
         t->id = "bonusamounttext";
         t->visible = false;
@@ -176,14 +178,10 @@ private:
 
     std::shared_ptr<Text> level_number()
     {
-        // In the gap between the credits box and the level frame, clear of both, its figures
-        // as tall as the frame; the line box is centred a little high, where the figures sit.
-        const double box_right = credits_box_left() + credits_box_width();
+        // Centred on the left end of the level frame.
         auto level = outlinedText(m_game.engine.text_measure(), std::to_string(m_game.stores.playerscores.level),
-                                  (box_right + level_frame_left()) / 2, bar_y() - 0.012 * H,
-                                  {"Haettenschweiler", 0.12 * H}, white,
-                                  1.5 * H / 288, Color::rgb(0, 0, 0));
-        fit_outlined(level, level_frame_left() - box_right - 0.03 * H);
+                                  level_frame_left(), bar_y(), {"Haettenschweiler", 0.1 * H}, white, 1.5 * H / 288,
+                                  Color::rgb(0, 0, 0));
         m_view.insert(level.group);
         level.fill->id = "levelnumber";
         return level.fill;

@@ -1,7 +1,8 @@
 // The name shown in the options' account area: whole up to 24 bytes, otherwise its first
-// whole characters within 24 bytes and "...". A name that is not valid UTF-8 is repaired
+// whole user-perceived characters within 24 bytes and "...". A name that is not valid UTF-8 is repaired
 // first, so no broken glyph is drawn.
 #pragma once
+#include "platform/core/graphemes.hpp"
 #include "platform/core/utf8.hpp"
 
 #include <string>
@@ -12,7 +13,7 @@ inline std::string account_name_shown(const std::string& name)
 {
     constexpr std::size_t longest = 24;
     const std::string whole = utf8_repaired(name);
-    return whole.size() <= longest ? whole : std::string(utf8_prefix(whole, longest)) + "...";
+    return whole.size() <= longest ? whole : std::string(grapheme_prefix(whole, longest)) + "...";
 }
 
 } // namespace fg

@@ -16,6 +16,11 @@ TEST(ContentAreaTest, FollowsTheDisplaysProportions)
         {960, 640, 480, 320},   // r = 1.5 exactly, by either rule
         {1280, 640, 640, 320},  // r = 2
         {640, 1136, 568, 320},  // a phone reports portrait; the game runs landscape
+        {1200, 1000, 480, 360}, // squarer than 4:3: 4:3, letterboxed
+        {5120, 1440, 747, 320}, // 32:9, wider than 21:9: 320 × 21/9 = 746.7, rounded up
+        {2520, 1080, 747, 320}, // exactly 21:9: its own proportions
+        {3440, 1440, 747, 320}, // 43:18, just beyond 21:9: clamped
+        {1000, 750, 480, 360},  // exactly 4:3
     };
     for (const Case& c : cases) {
         const ContentArea area = content_area_for(c.w, c.h);

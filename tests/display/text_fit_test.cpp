@@ -1,5 +1,5 @@
-// Fitting texts into boxes: shrinking to the floor, then cutting on whole characters with an
-// ellipsis; control characters never drawn; text fields that centre and clip their text.
+// Fitting texts into boxes: shrinking down to the floor, or else cutting at the own size on
+// whole user-perceived characters with an ellipsis; control characters never drawn; text fields that centre and clip their text.
 #include "platform/core/code_points.hpp"
 #include "platform/display/text.hpp"
 #include "platform/widgets/text_field.hpp"
@@ -20,7 +20,7 @@ public:
     }
 };
 
-TEST(TextFitTest, ShrinksToTheFloorThenCutsOnWholeCharacters)
+TEST(TextFitTest, ShrinksToTheFloorOrElseCutsOnWholeGraphemesAtItsOwnSize)
 {
     HalfEm measure;
     struct Case {
@@ -31,10 +31,13 @@ TEST(TextFitTest, ShrinksToTheFloorThenCutsOnWholeCharacters)
     } cases[] = {
         {"abcdefghij", 50, 6, "abcdefghij", 10},         // fits as it is
         {"abcdefghij", 40, 6, "abcdefghij", 8},          // shrinks, whole
-        {"abcdefghij", 20, 6, "abcde\xE2\x80\xA6", 6},   // at the floor, cut
-        {"ab  cdefghij", 15, 6, "ab\xE2\x80\xA6", 6},    // no spaces before the ellipsis
-        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\x8B\x9D\xE8\x80\x85", 12, 6, "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE2\x80\xA6", 6},
-        {"abcdefghij", 1, 6, "\xE2\x80\xA6", 6},         // nothing fits but the ellipsis
+        {"abcdefghij", 30, 6, "abcdefghij", 6},          // shrinks to the floor, whole
+        {"abcdefghij", 20, 6, "abc\xE2\x80\xA6", 10},    // too long at the floor: cut, not shrunk
+        {"ab  cdefghij", 25, 6, "ab\xE2\x80\xA6", 10},   // no spaces before the ellipsis
+        {"\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\x8B\x9D\xE8\x80\x85", 20, 9, "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE2\x80\xA6", 10},
+        // A letter and its combining mark (e, U+0301) are one character to the reader: never parted.
+        {"abe\xCC\x81" "defghijk", 20, 6, "ab\xE2\x80\xA6", 10},
+        {"abcdefghij", 1, 6, "\xE2\x80\xA6", 10},        // nothing fits but the ellipsis
         {"", 1, 6, "", 10},
     };
     for (const Case& c : cases) {
@@ -60,7 +63,7 @@ TEST(TextFitTest, AFittedTextMeasuresWhatItDrawsAndReportsItsWholeText)
     Text name(measure, "Maximilian-Alexander", {"Lato", 10});
     name.fit_within(30, 0.6);
     EXPECT_EQ(name.text(), "Maximilian-Alexander");
-    EXPECT_EQ(name.drawn().text, "Maximilia\xE2\x80\xA6");
+    EXPECT_EQ(name.drawn().text, "Maxim\xE2\x80\xA6");
     EXPECT_DOUBLE_EQ(name.width(), 30);
     name.set_text("Max");
     EXPECT_EQ(name.drawn().text, "Max");

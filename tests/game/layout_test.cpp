@@ -1,6 +1,9 @@
-// Every screen on every display shape from 4:3 to 21:9, with a long name and a twelve-digit
-// credit: no two controls overlap, every control and text stays inside its panel and the
-// screen, and nothing of a screen lies under the banner advertisement.
+// Every screen on display shapes from 4:3 to 21:9 and beyond them, with a long name and a
+// twelve-digit credit: no two controls overlap, every control and text stays inside its
+// panel and the screen, every button's label inside its button, nothing of a screen lies
+// under the banner advertisement, and the turning bonus wheel is clear of the banner.
+#include "platform/widgets/button.hpp"
+#include "tests/machine/machine_fixture.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,19 @@ Box box_of(const json& o)
 bool overlap(const Box& a, const Box& b)
 {
     return a.left < b.right - slack && b.left < a.right - slack && a.top < b.bottom - slack && b.top < a.bottom - slack;
+}
+// The box on screen of a display object, as the driver reports it.
+Box screen_box(const DisplayObject& o)
+{
+    const Rect r = o.local_bounds();
+    const Affine world = o.world_transform();
+    Box b{1e18, 1e18, -1e18, -1e18};
+    for (Point corner : {Point{r.x, r.y}, Point{r.x + r.width, r.y}, Point{r.x, r.y + r.height},
+                         Point{r.x + r.width, r.y + r.height}}) {
+        const Point p = world.apply(corner);
+        b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x), std::max(b.bottom, p.y)};
+    }
+    return b;
 }
 bool inside(const Box& a, const Box& outer)
 {
@@ -72,6 +88,7 @@ public:
                 EXPECT_TRUE(inside(box_of(objects[id]), box_of(objects["panel"]))) << where << id << " leaves its panel";
             }
         }
+        labels_inside_their_buttons(where);
         if (visible("panel"))
             all.push_back("panel");
         if (visible("adbanner")) {
@@ -80,7 +97,35 @@ public:
         }
     }
 
+    // The turning wheel, ring and pin included, above the banner's strip.
+    void wheel_clear_of_banner()
+    {
+        const json objects = m_game.state()["objects"];
+        ASSERT_TRUE(objects.contains("adbanner")) << m_size;
+        const Box banner = box_of(objects["adbanner"]);
+        for (const char* id : {"wheel", "multiwheel", "ring"})
+            if (objects.contains(id) && objects[id]["visible"] == true) {
+                EXPECT_FALSE(overlap(box_of(objects[id]), banner)) << m_size << ": the " << id << " is under the banner";
+                EXPECT_GE(box_of(objects[id]).top, -slack) << m_size << ": the " << id << " leaves the screen";
+            }
+    }
+
 private:
+    // Every label drawn in a visible button stays within the button.
+    void labels_inside_their_buttons(const std::string& where)
+    {
+        walk(m_game.engine->stage().root(), [&](DisplayObject& o) {
+            const auto* button = dynamic_cast<const Button*>(&o);
+            if (!button || !button->effectively_visible() || button->label().empty())
+                return;
+            for (const auto& child : button->children())
+                if (dynamic_cast<const Text*>(child.get()) && child->effectively_visible()) {
+                    EXPECT_TRUE(inside(screen_box(*child), screen_box(*button)))
+                        << where << "the label \"" << button->label() << "\" of " << button->id << " leaves its button";
+                }
+        });
+    }
+
     Harness& m_game;
     std::string m_size;
 };
@@ -160,12 +205,27 @@ TEST_P(LayoutTest, EveryScreenKeepsItsControlsApartInsideAndClearOfTheBanner)
     game.advance(3000);
     ASSERT_EQ(game.state()["overlay"], "levelup");
     layout.check(levelup);
+    open(game, "close");
+
+    // The wheel bonus: the wheel in sight while it turns.
+    game.advance(2000);
+    if (game.state()["objects"].contains("interstitialclose"))
+        game.tap("interstitialclose");
+    spin(game, middle_row(frame::bar1, frame::bar2, frame::bonus));
+    game.advance(2900 + game.game().engine.audio().length_ms("sounds/bell.mp3") + 500);
+    if (game.state()["objects"].contains("interstitialclose"))
+        game.tap("interstitialclose");
+    game.ok({{"cmd", "touch"}, {"id", "bonusspin"}, {"phase", "began"}});
+    game.advance(4000);
+    ASSERT_EQ(game.state()["machine"]["state"], "wheel");
+    layout.wheel_clear_of_banner();
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, LayoutTest,
                          ::testing::Values(std::pair{1024, 768}, std::pair{2048, 1536}, std::pair{1136, 640},
                                            std::pair{1920, 1080}, std::pair{2436, 1125}, std::pair{2532, 1170},
-                                           std::pair{2560, 1080}),
+                                           std::pair{2560, 1080}, std::pair{5120, 1440}, std::pair{1200, 1000},
+                                           std::pair{800, 600}, std::pair{480, 320}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

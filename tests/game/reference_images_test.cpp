@@ -2,6 +2,7 @@
 // a tolerance for anti-aliasing, so that a change of look is a decision and not an accident.
 // FG_UPDATE_REFERENCES=1 writes the pictures anew; a mismatch leaves the frame beside the
 // test's build folder for a look.
+#include "tests/online/online_fixture.hpp"
 #include "tests/support/harness.hpp"
 
 #include <SDL_image.h>
@@ -114,6 +115,47 @@ TEST_F(ReferenceImages, TheMainScreensLookAsDecided)
     game.tap("spin");
     game.advance(3000);
     expect_looks_like(game, "levelup-bigwin");
+}
+
+// Names in four scripts as their writers wrote them: right to left, with combining marks,
+// Thai with its vowels, and an emoji family before a word.
+TEST_F(ReferenceImages, NamesInEveryScriptLookAsDecidedInTheOptionsAndTheHighScores)
+{
+    const std::pair<std::string, std::string> names[] = {
+        {"arabic", "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF \xD8\xA7\xD9\x84\xD9\x81\xD8\xA7\xD8\xA6\xD8\xB2 "
+                   "\xD8\xA7\xD9\x84\xD9\x83\xD8\xA8\xD9\x8A\xD8\xB1"},
+        {"combining", "Z\xCC\xB7" "a\xCC\xB6" "l\xCC\xB8" "g\xCC\xB5" "o\xCC\xB4"},
+        {"thai", "\xE0\xB8\xAA\xE0\xB8\xA1\xE0\xB8\x8A\xE0\xB8\xB2\xE0\xB8\xA2 "
+                 "\xE0\xB9\x83\xE0\xB8\x88\xE0\xB8\x94\xE0\xB8\xB5"},
+        {"emoji", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
+                  "\xF0\x9F\x91\xA6 Family"},
+    };
+    nlohmann::json rows = nlohmann::json::array();
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        rows.push_back({{"objectId", "o" + std::to_string(i)}, {"username", names[i].second},
+                        {"level", 40 - 7 * int(i)}, {"totalcredits", 9876543 - 1234567 * int(i)}});
+    test::FakeServer server;
+    server.reply({200, nlohmann::json({{"results", rows}}).dump()});
+    for (const auto& [tag, name] : names) {
+        const auto dir = temp_dir() / tag;
+        fs::create_directories(dir);
+        std::ofstream(dir / "playerscores.json")
+            << R"({"progressive": 200000, "totalcredits": 25000, "levelprogress": 0.5, "level": 4})";
+        std::ofstream(dir / "user.json") << nlohmann::json({{"id", "abc"}, {"name", name}, {"scoreId", "s1"}}).dump();
+        Harness game{testing::with_server(dir, server.url())};
+        game.advance(500);
+        game.tap("options");
+        game.advance(400);
+        expect_looks_like(game, "options-" + tag);
+        if (tag == names[0].first) {
+            game.tap("close");
+            game.advance(400);
+            game.tap("highscores");
+            ASSERT_TRUE(testing::run_until_answered(game, "query Score"));
+            game.advance(400);
+            expect_looks_like(game, "highscores-names");
+        }
+    }
 }
 
 } // namespace

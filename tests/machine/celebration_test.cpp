@@ -46,7 +46,7 @@ TEST(CelebrationTest, AWinningLineLightsTheFramesOfItsThreeCellsWhileItFlashes)
     spin(game, middle_row(frame::cherries, frame::cherries, frame::cherries));
     game.advance(2820 + 400);
     const auto objects = game.state()["objects"];
-    EXPECT_GT(objects["line1"]["alpha"].get<double>(), 0.9);
+    EXPECT_NEAR(objects["line1"]["alpha"].get<double>(), 0.6, 0.05) << "a line flashes to 0.6";
     for (const char* cell : {"highlight2", "highlight5", "highlight8"})
         EXPECT_GT(objects[cell]["alpha"].get<double>(), 0.9) << cell;
     for (const char* cell : {"highlight1", "highlight4", "highlight9"})

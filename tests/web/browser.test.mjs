@@ -364,3 +364,78 @@ test('back from the machine, and an account registered from the browser reaches 
     await context.close();
   }
 });
+
+// The pixels of a PNG file (8 bits a channel, RGB or RGBA, not interlaced) as RGBA rows.
+function decodePng(bytes) {
+  let at = 8, width = 0, height = 0, channels = 4;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at), type = bytes.toString('ascii', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = body[9] === 6 ? 4 : 3;
+      assert.ok(body[8] === 8 && (body[9] === 6 || body[9] === 2) && body[12] === 0, 'an 8-bit RGB(A) PNG');
+    } else if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = width * channels;
+  const out = Buffer.alloc(width * height * 4), row = Buffer.alloc(stride), previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i], a = i >= channels ? row[i - channels] : 0, b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0, p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a
+        : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      row[i] = (x + [0, a, b, (a + b) >> 1, paeth][filter]) & 0xff;
+    }
+    for (let x = 0; x < width; ++x)
+      for (let k = 0; k < 4; ++k) out[(y * width + x) * 4 + k] = k < channels ? row[x * channels + k] : 255;
+    row.copy(previous);
+  }
+  return { width, height, pixels: out };
+}
+
+// Names in other scripts, typed into a field, draw in the browser as on the desktop:
+// right to left and joined, marks on their letters, Thai with its vowels.
+test('names in other scripts are drawn as the desktop draws them', async () => {
+  const [width, height] = [1136, 640];
+  const context = await browser.newContext({ viewport: { width, height } });
+  const driver = new Driver(`${width}x${height}`);
+  try {
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    const { page, problems } = await open(context);
+    await page.waitForTimeout(2500);
+    const click = presser(page, driver, width, height);
+    const names = { arabic: 'محمد الفائز الكبير', combining: 'Z̷a̶l̸g̵o̴', thai: 'สมชาย ใจดี' };
+    for (const [tag, name] of Object.entries(names)) {
+      await click('options', 1000);
+      await click('register', 1000);
+      await click('username', 500);
+      await page.keyboard.insertText(name);
+      await driver.send({ cmd: 'type', id: 'username', text: name });
+      await driver.send({ cmd: 'advance', ms: 300 });
+      await page.waitForTimeout(500);
+      const browserShot = path.join(shots, `name-${tag}-browser.png`), desktopShot = path.join(shots, `name-${tag}-desktop.png`);
+      await page.screenshot({ path: browserShot });
+      await driver.send({ cmd: 'screenshot', path: desktopShot });
+      const field = (await driver.send({ cmd: 'state' })).objects.username;
+      assert.equal(field.text, name);
+      const a = decodePng(fs.readFileSync(browserShot)), b = decodePng(fs.readFileSync(desktopShot));
+      assert.equal(a.width, b.width);
+      const scale = width / 568; // the content area of 1136 × 640
+      let total = 0, count = 0;
+      for (let y = Math.round((field.y - field.height / 2) * scale); y < (field.y + field.height / 2) * scale; ++y)
+        for (let x = Math.round((field.x - field.width / 2) * scale); x < (field.x + field.width / 2) * scale; ++x)
+          for (let k = 0; k < 3; ++k, ++count) total += Math.abs(a.pixels[(y * a.width + x) * 4 + k] - b.pixels[(y * b.width + x) * 4 + k]);
+      assert.ok(total / count < 6, `${tag}: the field differs by ${(total / count).toFixed(1)} a channel (${browserShot})`);
+      await click('close', 1000);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    driver.close();
+    await context.close();
+  }
+});
