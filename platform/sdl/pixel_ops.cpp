@@ -132,21 +132,36 @@ SplitTransform split(const Affine& m)
 
 Affine pixel_fraction(const Affine& m) { return split(m).fraction; }
 
-Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m)
+Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                            const Affine& m)
 {
-    const SplitTransform parts = split(m);
-    const RowSampler sampler(picture, source, width, height, parts.fraction);
+    const RowSampler sampler(picture, source, width, height, split(m).fraction);
     Resampled out;
     if (!sampler.valid())
         return out;
     const SDL_Rect& box = sampler.box();
     out.offset_x = box.x;
     out.offset_y = box.y;
-    out.surface = make_surface(box.w, box.h);
-    if (!out.surface)
-        return out;
-    for (int j = 0; j < box.h; ++j)
-        sampler.row(box.y + j, box.x, box.x + box.w, row(*out.surface, j));
+    out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    return out;
+}
+
+void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   Resampled& into, int from, int to)
+{
+    if (!into.surface)
+        return;
+    const RowSampler sampler(picture, source, width, height, split(m).fraction);
+    const SDL_Rect& box = sampler.box();
+    for (int j = std::max(0, from); j < std::min(to, box.h); ++j)
+        sampler.row(box.y + j, box.x, box.x + box.w, row(*into.surface, j));
+}
+
+Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m)
+{
+    Resampled out = resample_unfilled(picture, source, width, height, m);
+    if (out.surface)
+        resample_rows(picture, source, width, height, m, out, 0, out.surface->h);
     return out;
 }
 

@@ -20,6 +20,12 @@ struct Resampled {
 // `source` (picture pixels) drawn into a box of width × height local units under `m` less
 // its whole pixels of translation: pictures that differ only in where they stand share it.
 Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m);
+// The same in two steps, so that threads can share the sampling: the resampling's place and
+// its pixels not yet made, then its rows [from, to), each made the same way `resample` makes it.
+Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                            const Affine& m);
+void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   Resampled& into, int from, int to);
 // The part of `m` that a resampling depends on: its linear part and the fraction of a pixel.
 Affine pixel_fraction(const Affine& m);
 

@@ -8,6 +8,7 @@ namespace fg {
 
 namespace {
 constexpr long long resampled_budget = 48ll << 20; // pixels kept in resamplings
+constexpr int resampled_rows_a_task = 32;
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 long long pixel_count(const Resampled& r) { return r.surface ? static_cast<long long>(r.surface->w) * r.surface->h : 0; }
@@ -37,11 +38,18 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
         m_recent.splice(m_recent.begin(), m_recent, it->second);
         return it->second->second;
     }
-    Resampled made = resample(*picture.premultiplied(), key.source, key.width, key.height, key.m);
-    m_resampled_pixels += pixel_count(made);
-    m_recent.emplace_front(key, std::move(made));
+    const SDL_Surface* pixels = picture.premultiplied();
+    m_recent.emplace_front(key, resample_unfilled(*pixels, key.source, key.width, key.height, key.m));
     m_resampled.emplace(key, m_recent.begin());
-    return m_recent.front().second;
+    Resampled& made = m_recent.front().second;
+    m_resampled_pixels += pixel_count(made);
+    // Sampled by the paint threads in runs of rows, before any step draws it.
+    const int rows = made.surface ? made.surface->h : 0;
+    for (int from = 0; from < rows; from += resampled_rows_a_task)
+        m_bands.prepare([pixels, key, &made, from] {
+            resample_rows(*pixels, key.source, key.width, key.height, key.m, made, from, from + resampled_rows_a_task);
+        });
+    return made;
 }
 
 void SurfacePainter::trim_resampled()
