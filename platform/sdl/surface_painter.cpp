@@ -7,7 +7,9 @@
 namespace fg {
 
 namespace {
-constexpr long long resampled_budget = 48ll << 20; // pixels kept in resamplings
+// The memory resamplings may keep: four frames of the target's size, and never less than
+// this, so that a small frame still keeps what a busy scene reuses.
+constexpr long long least_resampled_bytes = 32ll << 20;
 constexpr int resampled_rows_a_task = 32;
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
@@ -54,7 +56,8 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
 
 void SurfacePainter::trim_resampled()
 {
-    while (m_resampled_pixels > resampled_budget && m_recent.size() > 1) {
+    const long long budget = std::max(least_resampled_bytes, 4ll * m_target.h * m_target.pitch);
+    while (m_resampled_pixels * 4 > budget && m_recent.size() > 1) {
         const auto& oldest = m_recent.back();
         m_resampled_pixels -= pixel_count(oldest.second);
         m_resampled.erase(oldest.first);

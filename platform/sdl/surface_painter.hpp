@@ -49,13 +49,13 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     const Resampled& resampled(const Key& key, const Picture& picture);
-    // Forgets the least recently used resamplings beyond the budget (between frames only, as
-    // a step held back may still draw one).
+    // Forgets the least recently used resamplings beyond a memory budget (between frames
+    // only, as a step held back may still draw one).
     void trim_resampled();
 
     SDL_Surface& m_target;
     SDL_Rect m_clip;
-    // Least recently used first out, within a budget of pixels.
+    // Least recently used first out, within the budget.
     std::list<std::pair<Key, Resampled>> m_recent;
     std::unordered_map<Key, decltype(m_recent)::iterator, KeyHash> m_resampled;
     long long m_resampled_pixels = 0;
