@@ -19,6 +19,13 @@ Picture::Picture(SurfacePtr straight, double scale) : pixel_scale(scale), m_pixe
         premultiply(row(*m_pixels, y), row(*m_pixels, y), std::size_t(m_pixels->w));
 }
 
+const ClearTiles* Picture::clear_tiles() const
+{
+    if (!m_clear_tiles && m_pixels)
+        m_clear_tiles = std::make_unique<ClearTiles>(*m_pixels);
+    return m_clear_tiles.get();
+}
+
 SurfacePtr Picture::straight() const
 {
     if (!m_pixels)

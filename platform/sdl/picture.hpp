@@ -3,6 +3,7 @@
 // alpha as the painter in memory draws them; the straight pixels that a renderer's texture
 // takes are made again on the rare read that needs them.
 #pragma once
+#include "platform/sdl/clear_tiles.hpp"
 #include "platform/sdl/pixel_kernels.hpp"
 
 #include <SDL.h>
@@ -54,9 +55,13 @@ public:
     const SDL_Surface* premultiplied() const { return m_pixels.get(); }
     // A new surface of the pixels in straight alpha (null without pixels).
     SurfacePtr straight() const;
+    // Where the picture is transparent (null without pixels); found on first use, which
+    // must not be on two threads at once.
+    const ClearTiles* clear_tiles() const;
 
 private:
     SurfacePtr m_pixels;
+    mutable std::unique_ptr<ClearTiles> m_clear_tiles;
 };
 
 } // namespace fg

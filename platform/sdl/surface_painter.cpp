@@ -41,6 +41,7 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
         return it->second->second;
     }
     const SDL_Surface* pixels = picture.premultiplied();
+    const ClearTiles* clear = picture.clear_tiles();
     m_recent.emplace_front(key, resample_unfilled(*pixels, key.source, key.width, key.height, key.m));
     m_resampled.emplace(key, m_recent.begin());
     Resampled& made = m_recent.front().second;
@@ -48,8 +49,9 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
     // Sampled by the paint threads in runs of rows, before any step draws it.
     const int rows = made.surface ? made.surface->h : 0;
     for (int from = 0; from < rows; from += resampled_rows_a_task)
-        m_bands.prepare([pixels, key, &made, from] {
-            resample_rows(*pixels, key.source, key.width, key.height, key.m, made, from, from + resampled_rows_a_task);
+        m_bands.prepare([pixels, clear, key, &made, from] {
+            resample_rows(*pixels, key.source, key.width, key.height, key.m, made, from, from + resampled_rows_a_task,
+                          clear);
         });
     return made;
 }
@@ -87,8 +89,9 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     m_drawn.insert(placed);
     const SDL_Rect reach = widened(covered_pixels(width, height, m));
     if (!m_drawn_before.count(placed) && !m_resampled.count(key)) {
-        m_bands.add(m_clip, reach, [this, pixels, src, width, height, m, mod](const SDL_Rect& clip) {
-            draw_transformed(*pixels, src, width, height, m, m_target, clip, mod);
+        const ClearTiles* clear = picture.clear_tiles();
+        m_bands.add(m_clip, reach, [this, pixels, clear, src, width, height, m, mod](const SDL_Rect& clip) {
+            draw_transformed(*pixels, src, width, height, m, m_target, clip, mod, clear);
         });
         return;
     }
