@@ -88,19 +88,23 @@ public:
     // Columns [from, to) of row y into `out` (out[0] is column `from`); transparent outside.
     void row(int y, int from, int to, Uint32* out) const
     {
-        std::fill(out, out + (to - from), 0u);
         const Point start = m_inverse.apply({m_box.x + 0.5, y + 0.5});
         double lo = 0, hi = m_box.w;
         clip_span(start.x, m_inverse.a, m_width, lo, hi);
         clip_span(start.y, m_inverse.b, m_height, lo, hi);
         const int i0 = std::max({0, int(std::ceil(lo - 1e-9)), from - m_box.x});
         const int i1 = std::min({m_box.w, int(std::floor(hi + 1e-9)) + 1, to - m_box.x});
-        if (i0 >= i1)
+        if (i0 >= i1) {
+            std::fill(out, out + (to - from), 0u);
             return;
+        }
+        // Only what the kernel does not write is cleared.
+        Uint32* first = out + (m_box.x + i0 - from);
+        std::fill(out, first, 0u);
+        std::fill(first + (i1 - i0), out + (to - from), 0u);
         const std::int64_t u0 = std::llround((m_source.x + start.x * m_su - 0.5) * scale);
         const std::int64_t v0 = std::llround((m_source.y + start.y * m_sv - 0.5) * scale);
         const SampleSource source{static_cast<const Uint32*>(m_picture.pixels), m_picture.pitch / 4, m_source};
-        Uint32* first = out + (m_box.x + i0 - from);
         if (!m_clear) {
             pixel_kernels().sample_row(source, u0 + m_du * i0, v0 + m_dv * i0, m_du, m_dv, i1 - i0, first);
             return;
@@ -115,6 +119,7 @@ public:
                 pixel_kernels().sample_row(source, u0 + m_du * pending, v0 + m_dv * pending, m_du, m_dv, i - pending,
                                            first + (pending - i0));
             pending = std::min(i1, i + m_run);
+            std::fill(first + (i - i0), first + (pending - i0), 0u);
         }
         if (pending < i1)
             pixel_kernels().sample_row(source, u0 + m_du * pending, v0 + m_dv * pending, m_du, m_dv, i1 - pending,
