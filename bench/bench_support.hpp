@@ -1,5 +1,6 @@
 // What the game's benchmarks share: a headless engine's options in a scratch folder, and
-// the floor every frame is measured against, clearing and copying a 1136 × 640 frame.
+// the floor every frame is measured against, copying one frame (1136 × 640 unless the
+// benchmark's argument gives another width) as the window's present does.
 #pragma once
 #include "platform/engine.hpp"
 #include "platform/sdl/picture.hpp"
@@ -13,7 +14,7 @@
 
 namespace fg::bench {
 
-inline EngineOptions headless_options(const char* scratch_name)
+inline EngineOptions headless_options(const char* scratch_name, int width = 1136, int height = 640)
 {
     const auto dir = std::filesystem::temp_directory_path() / scratch_name;
     std::filesystem::remove_all(dir);
@@ -23,17 +24,24 @@ inline EngineOptions headless_options(const char* scratch_name)
     o.resource_dir = FG_SOURCE_DIR;
     o.now = 1'700'000'000;
     o.seed = 1;
+    o.display_width = width;
+    o.display_height = height;
     return o;
 }
 
-inline void floor_clear_and_copy_frame(benchmark::State& state)
+// The display sizes the frame benchmarks take, by width: a small window and a phone's screen.
+inline int height_for_width(int width) { return width == 2436 ? 1125 : 640; }
+
+// A frame copied, not blended, onto another: the least a frame can cost to show.
+inline void floor_copy_frame(benchmark::State& state)
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);
-    SurfacePtr frame = make_surface(1136, 640);
-    SurfacePtr target = make_surface(1136, 640);
+    const int width = int(state.range(0));
+    SurfacePtr frame = make_surface(width, height_for_width(width));
+    SurfacePtr target = make_surface(width, height_for_width(width));
+    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
     for (auto _ : state) {
-        SDL_FillRect(target.get(), nullptr, 0xFF000000u);
         SDL_BlitSurface(frame.get(), nullptr, target.get(), nullptr);
         benchmark::DoNotOptimize(target->pixels);
     }

@@ -1,9 +1,10 @@
-// The machine's frames, headless at 1136 × 640, each beside the floor of clearing and copying
-// a frame of that size: the busiest (the wheel spinning zoomed out with a celebration's coins
-// in flight, one frame of game time and its drawing per iteration), painted by one thread, by
-// two as on a small machine and by as many as the painter takes here; the idle machine with
-// nothing changed (the frame is recorded, found unchanged and not drawn), and the idle
-// machine where only the jackpot's digits moved on by a cent.
+// The machine's frames, headless, each beside the floor of copying a frame of that size: the
+// busiest (the wheel spinning zoomed out with a celebration's coins in flight, one frame of
+// game time and its drawing per iteration) at 1136 × 640 and at a phone's 2436 × 1125,
+// painted by one thread, by two as on a small machine and by as many as the painter takes
+// here; and at 1136 × 640 the idle machine with nothing changed (the frame is recorded,
+// found unchanged and not drawn), and the idle machine where only the jackpot's digits
+// moved on by a cent.
 #include "app/game_app.hpp"
 #include "bench/bench_support.hpp"
 #include "machine/luckyslots.hpp"
@@ -31,12 +32,13 @@ double damaged_pixels(fg::Screen& screen)
 }
 
 // An engine whose frame painter paints with `threads` threads.
-std::unique_ptr<fg::Engine> engine_painting_with(int threads, const char* scratch_name)
+std::unique_ptr<fg::Engine> engine_painting_with(int threads, int width, const char* scratch_name)
 {
     const char* before = std::getenv("FG_PAINT_THREADS");
     const std::string kept = before ? before : "";
     setenv("FG_PAINT_THREADS", std::to_string(threads).c_str(), 1);
-    auto engine = std::make_unique<fg::Engine>(fg::bench::headless_options(scratch_name));
+    auto engine = std::make_unique<fg::Engine>(
+        fg::bench::headless_options(scratch_name, width, fg::bench::height_for_width(width)));
     if (before)
         setenv("FG_PAINT_THREADS", kept.c_str(), 1);
     else
@@ -46,7 +48,7 @@ std::unique_ptr<fg::Engine> engine_painting_with(int threads, const char* scratc
 
 void BM_WheelZoomedOutWithCoins(benchmark::State& state)
 {
-    auto painting = engine_painting_with(int(state.range(0)), "fg-bench-machine");
+    auto painting = engine_painting_with(int(state.range(0)), int(state.range(1)), "fg-bench-machine");
     fg::Engine& engine = *painting;
     fg::GameApp app(engine);
     app.launch();
@@ -74,11 +76,12 @@ void BM_WheelZoomedOutWithCoins(benchmark::State& state)
     state.counters["damaged_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WheelZoomedOutWithCoins)
-    ->ArgName("threads")
+    ->ArgNames({"threads", "width"})
     ->Apply([](benchmark::internal::Benchmark* b) {
         const int all = fg::PaintWorkers::preferred_threads();
-        for (int threads = 1; threads <= all; threads = threads < 2 ? threads + 1 : std::max(all, threads + 1))
-            b->Arg(threads);
+        for (int width : {1136, 2436})
+            for (int threads = 1; threads <= all; threads = threads < 2 ? threads + 1 : std::max(all, threads + 1))
+                b->Args({threads, width});
     })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);
@@ -126,7 +129,12 @@ void BM_IdleMachineJackpotDigitsOnly(benchmark::State& state)
 }
 BENCHMARK(BM_IdleMachineJackpotDigitsOnly)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(fg::bench::floor_clear_and_copy_frame)->Name("BM_FloorClearAndCopyFrame")->Unit(benchmark::kMillisecond);
+BENCHMARK(fg::bench::floor_copy_frame)
+    ->Name("BM_FloorCopyFrame")
+    ->ArgName("width")
+    ->Arg(1136)
+    ->Arg(2436)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The main menu headless at 1136 × 640: one frame of it (the loop's work for a frame — the
 // turning logo and the countdown — and painting it), and the cold start of the whole game
-// to the menu's first frame. Beside them, the floors of the same run: clearing and copying
-// a frame of that size, and an engine with nothing on its stage painting its first frame.
+// to the menu's first frame. Beside them, the floors of the same run: copying a frame
+// of that size, and an engine with nothing on its stage painting its first frame.
 #include "app/game_app.hpp"
 #include "bench/bench_support.hpp"
 
@@ -25,7 +25,7 @@ void BM_MenuFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(fg::bench::floor_clear_and_copy_frame)->Name("BM_FloorClearAndCopyFrame")->Unit(benchmark::kMillisecond);
+BENCHMARK(fg::bench::floor_copy_frame)->Name("BM_FloorCopyFrame")->Arg(1136)->Unit(benchmark::kMillisecond);
 
 // Timed by hand: only the way to the first frame counts, not the teardown after it.
 void BM_ColdStartToMenuFirstFrame(benchmark::State& state)

@@ -1,5 +1,5 @@
 // A headless frame of 300 transformed, semi-transparent images and 40 texts at 1136 × 640,
-// beside the floor of only clearing and copying a frame of that size.
+// beside the floor of copying a frame of that size.
 #include "bench/bench_support.hpp"
 #include "platform/display/image.hpp"
 #include "platform/display/text.hpp"
@@ -33,7 +33,7 @@ void BM_FrameOf300ImagesAnd40Texts(benchmark::State& state)
 }
 BENCHMARK(BM_FrameOf300ImagesAnd40Texts)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(fg::bench::floor_clear_and_copy_frame)->Name("BM_FloorClearAndCopyFrame")->Unit(benchmark::kMillisecond);
+BENCHMARK(fg::bench::floor_copy_frame)->Name("BM_FloorCopyFrame")->Arg(1136)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -184,10 +184,7 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& req
     SurfacePtr surface = render(*line, fill);
     if (!surface)
         return nullptr;
-    Picture entry;
-    entry.surface = std::move(surface);
-    entry.pixel_scale = pixel_size / request.size;
-    return &m_texts.emplace(key, std::move(entry)).first->second;
+    return &m_texts.emplace(key, Picture(std::move(surface), pixel_size / request.size)).first->second;
 }
 
 void FontLibrary::trim()

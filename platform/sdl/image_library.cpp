@@ -64,10 +64,7 @@ Picture ImageLibrary::load(const std::string& path)
         SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (!surface)
             continue;
-        Picture picture;
-        picture.surface = std::move(surface);
-        picture.pixel_scale = scale;
-        return picture;
+        return Picture(std::move(surface), scale);
     }
     m_log.console("missing picture: " + path);
     return placeholder();
@@ -82,10 +79,7 @@ Picture ImageLibrary::placeholder()
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             pixels[y * (surface->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? 0xFFFF00FFu : 0xFF000000u;
-    Picture picture;
-    picture.surface = std::move(surface);
-    picture.pixel_scale = 0;
-    return picture;
+    return Picture(std::move(surface), 0);
 }
 
 } // namespace fg

@@ -24,8 +24,19 @@ void PaintBands::add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw)
         m_steps.push_back({within, std::move(draw)});
 }
 
+void PaintBands::prepare(std::function<void()> work)
+{
+    if (m_workers.threads() == 1)
+        work();
+    else
+        m_preparations.push_back(std::move(work));
+}
+
 void PaintBands::paint()
 {
+    if (!m_preparations.empty())
+        m_workers.run(int(m_preparations.size()), [this](int i) { m_preparations[std::size_t(i)](); });
+    m_preparations.clear();
     if (pixels_held() < least_shared_pixels) {
         paint_band(0, m_height);
     } else {

@@ -3,7 +3,8 @@
 // to its rows; a step's pixels depend only on where they are, never on the clip, so the
 // frame is the one drawing the steps one after another gives, whatever the number of
 // threads. With one thread nothing is held back: each step is drawn as it comes; a frame
-// that draws little is drawn by the calling thread alone.
+// that draws little is drawn by the calling thread alone. What the steps draw from (a
+// picture resampled once) is made first, by all the threads.
 #pragma once
 #include "platform/sdl/paint_workers.hpp"
 
@@ -24,6 +25,9 @@ public:
 
     // A step that draws within `clip` and touches no pixel outside `reach`.
     void add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw);
+    // Work that steps added afterwards rely on (making what they draw from), shared by the
+    // threads before any band is painted; with one thread it is done at once.
+    void prepare(std::function<void()> work);
     // Draws the steps held back, then forgets them.
     void paint();
 
@@ -39,6 +43,7 @@ private:
     int m_height;
     PaintWorkers m_workers;
     std::vector<Step> m_steps;
+    std::vector<std::function<void()>> m_preparations;
 };
 
 } // namespace fg

@@ -20,7 +20,7 @@ void mix(std::size_t& h, double v) { mix(h, std::hash<double>{}(v)); }
 
 bool PaintOp::operator==(const PaintOp& o) const
 {
-    return picture == o.picture && same_rect(source, o.source) && width == o.width && height == o.height &&
+    return picture == o.picture && same_rect(source, o.source) && cut == o.cut && width == o.width && height == o.height &&
            same_affine(m, o.m) && same_frect(box, o.box) && color == o.color && alpha == o.alpha &&
            same_rect(clip, o.clip) && same_rect(bounds, o.bounds);
 }

@@ -3,6 +3,7 @@
 // steps are alike draw alike; where steps differ is where a frame must be drawn again.
 #pragma once
 #include "platform/display/geometry.hpp"
+#include "platform/sdl/picture.hpp"
 
 #include <SDL.h>
 
@@ -13,7 +14,8 @@ namespace fg {
 
 struct PaintOp {
     std::uint64_t picture = 0; // the picture's serial; 0 for a fill
-    SDL_Rect source{};         // picture pixels; empty: the whole picture
+    SDL_Rect source{};         // picture pixels, when `cut`
+    bool cut = false;          // drawn from `source`, not the whole picture
     double width = 0;          // the local box drawn into (pictures)
     double height = 0;
     Affine m;                  // local box to pixels
@@ -22,6 +24,9 @@ struct PaintOp {
     double alpha = 1;
     SDL_Rect clip{};   // pixels
     SDL_Rect bounds{}; // the pixels it can touch, inside the clip
+    // The picture itself, kept by its library until the next frame is recorded; not part
+    // of what the step is (its serial is).
+    const Picture* drawn = nullptr;
 
     bool operator==(const PaintOp& o) const;
 };

@@ -1,7 +1,9 @@
-// Decoded pictures in memory (ARGB8888, straight alpha): what the image, font and shape
-// libraries make, and what both painters draw. The painter in memory draws them
-// premultiplied, converted once on first use.
+// Decoded pictures in memory (ARGB8888): what the image, font and shape libraries make, and
+// what both painters draw. A picture keeps one copy of its pixels, premultiplied by their
+// alpha as the painter in memory draws them; the straight pixels that a renderer's texture
+// takes are made again on the rare read that needs them.
 #pragma once
+#include "platform/sdl/clear_tiles.hpp"
 #include "platform/sdl/pixel_kernels.hpp"
 
 #include <SDL.h>
@@ -27,9 +29,6 @@ inline std::uint64_t next_picture_serial()
     return ++serial;
 }
 
-// A picture and the scale of its pixels relative to 1x picture pixels (0: stretch it
-// over any box, whatever the source rectangle). The serial tells pictures apart even
-// when memory is reused, so painters can cache what they derive from one.
 // A new ARGB8888 surface, cleared to transparent.
 inline SurfacePtr make_surface(int width, int height)
 {
@@ -39,28 +38,30 @@ inline SurfacePtr make_surface(int width, int height)
     return s;
 }
 
-struct Picture {
-    SurfacePtr surface;
+// A picture and the scale of its pixels relative to 1x picture pixels (0: stretch it
+// over any box, whatever the source rectangle). The serial tells pictures apart even
+// when memory is reused, so painters can cache what they derive from one.
+class Picture {
+public:
+    Picture() = default;
+    // Takes an ARGB8888 surface of straight alpha and premultiplies it in place.
+    explicit Picture(SurfacePtr straight, double scale = 1);
+
     double pixel_scale = 1;
     std::uint64_t serial = next_picture_serial();
-    int width() const { return surface ? surface->w : 0; }
-    int height() const { return surface ? surface->h : 0; }
-    // The pixels premultiplied by their alpha (null without a surface).
-    const SDL_Surface* premultiplied() const
-    {
-        if (!m_premultiplied && surface) {
-            m_premultiplied = make_surface(surface->w, surface->h);
-            if (m_premultiplied)
-                for (int y = 0; y < surface->h; ++y)
-                    premultiply(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch),
-                                reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_premultiplied->pixels) + y * m_premultiplied->pitch),
-                                std::size_t(surface->w));
-        }
-        return m_premultiplied.get();
-    }
+    int width() const { return m_pixels ? m_pixels->w : 0; }
+    int height() const { return m_pixels ? m_pixels->h : 0; }
+    // The pixels premultiplied by their alpha (null without pixels).
+    const SDL_Surface* premultiplied() const { return m_pixels.get(); }
+    // A new surface of the pixels in straight alpha (null without pixels).
+    SurfacePtr straight() const;
+    // Where the picture is transparent (null without pixels); found on first use, which
+    // must not be on two threads at once.
+    const ClearTiles* clear_tiles() const;
 
 private:
-    mutable SurfacePtr m_premultiplied;
+    SurfacePtr m_pixels;
+    mutable std::unique_ptr<ClearTiles> m_clear_tiles;
 };
 
 } // namespace fg

@@ -112,14 +112,17 @@ void PicturePainter::apply_clip(const SDL_Rect& clip)
 template <class Draw> void PicturePainter::paint(const SDL_Rect& bounds, Draw draw)
 {
     const SDL_Rect& clip = current_clip();
+    SDL_Rect reach;
     if (!m_damage) {
         apply_clip(clip);
         draw();
-        return;
+    } else if (SDL_IntersectRect(&bounds, &clip, &reach)) {
+        paint_reach(reach, clip, draw);
     }
-    SDL_Rect reach;
-    if (!SDL_IntersectRect(&bounds, &clip, &reach))
-        return;
+}
+
+template <class Draw> void PicturePainter::paint_reach(const SDL_Rect& reach, const SDL_Rect& clip, Draw draw)
+{
     for (const SDL_Rect& rect : *m_damage) {
         SDL_Rect inside, both;
         if (!SDL_IntersectRect(&reach, &rect, &inside))
@@ -130,12 +133,32 @@ template <class Draw> void PicturePainter::paint(const SDL_Rect& bounds, Draw dr
     }
 }
 
+void PicturePainter::paint_steps(const std::vector<PaintOp>& steps, const std::vector<SDL_Rect>* damage)
+{
+    paint_within(damage);
+    for (const PaintOp& op : steps) {
+        auto draw = [&] {
+            if (op.drawn)
+                draw_picture(*op.drawn, op.cut ? &op.source : nullptr, op.width, op.height, op.m, op.alpha, op.color);
+            else
+                fill(op.box, op.color, op.alpha);
+        };
+        if (!damage) {
+            apply_clip(op.clip);
+            draw();
+        } else {
+            paint_reach(op.bounds, op.clip, draw);
+        }
+    }
+}
+
 void PicturePainter::submit(const Picture& picture, const SDL_Rect* source, double width, double height,
                             const Affine& m, double alpha, Color tint)
 {
     const SDL_Rect bounds = covered_pixels(width, height, m);
     if (m_record) {
-        PaintOp op{picture.serial, source ? *source : SDL_Rect{}, width, height, m, {}, tint, alpha, current_clip(), {}};
+        PaintOp op{picture.serial, source ? *source : SDL_Rect{}, source != nullptr, width, height, m, {},
+                   tint, alpha, current_clip(), {}, &picture};
         if (SDL_IntersectRect(&bounds, &op.clip, &op.bounds))
             m_record->push_back(op);
         return;
@@ -147,7 +170,7 @@ void PicturePainter::submit_fill(const SDL_FRect& box, Color color, double alpha
 {
     const SDL_Rect bounds = covered_pixels(box.w, box.h, Affine{1, 0, 0, 1, box.x, box.y});
     if (m_record) {
-        PaintOp op{0, {}, 0, 0, {}, box, color, alpha, current_clip(), {}};
+        PaintOp op{0, {}, false, 0, 0, {}, box, color, alpha, current_clip(), {}, nullptr};
         if (SDL_IntersectRect(&bounds, &op.clip, &op.bounds))
             m_record->push_back(op);
         return;

@@ -1,8 +1,9 @@
 // The part of painting both renderers share: every draw call of the display tree becomes a
 // picture (decoded image, rendered text or shape) drawn under a pixel transform, or a
 // plain rectangle fill; clipping is kept as a stack of pixel rectangles. A pass over the
-// tree either records these steps (to find what changed) or paints them, everywhere or
-// only inside the damaged rectangles.
+// tree records these steps (to find what changed); the steps recorded are then painted,
+// everywhere or only inside the damaged rectangles, without walking the tree again. A pass
+// that paints as it walks remains for reading a frame back.
 #pragma once
 #include "platform/display/painter.hpp"
 #include "platform/sdl/font_library.hpp"
@@ -24,6 +25,9 @@ public:
     void record_into(std::vector<PaintOp>& into);
     // The next pass paints, only inside `damage` (all of it when null).
     void paint_within(const std::vector<SDL_Rect>* damage);
+    // Paints steps recorded since the last record_into, only inside `damage` (all of it
+    // when null).
+    void paint_steps(const std::vector<PaintOp>& steps, const std::vector<SDL_Rect>* damage);
 
     void image(const std::string& path, const std::optional<Rect>& source, double width, double height,
                const Affine& world, double alpha) final;
@@ -50,6 +54,8 @@ private:
     void submit_fill(const SDL_FRect& box, Color color, double alpha);
     // Paints one step, once for each damaged rectangle it reaches.
     template <class Draw> void paint(const SDL_Rect& bounds, Draw draw);
+    // Paints one step, clipped to `clip`, once for each damaged rectangle that `reach` meets.
+    template <class Draw> void paint_reach(const SDL_Rect& reach, const SDL_Rect& clip, Draw draw);
     const SDL_Rect& current_clip() const { return m_clips.empty() ? unclipped : m_clips.back(); }
     void apply_clip(const SDL_Rect& clip);
 

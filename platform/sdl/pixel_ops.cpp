@@ -62,8 +62,9 @@ void clip_span(double p0, double d, double limit, double& from, double& to)
 // row is asked for, so a row sampled in pieces is the row sampled whole.
 class RowSampler {
 public:
-    RowSampler(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m)
-        : m_picture(picture), m_source(source), m_width(width), m_height(height)
+    RowSampler(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+               const ClearTiles* clear = nullptr)
+        : m_picture(picture), m_source(source), m_width(width), m_height(height), m_clear(clear)
     {
         const auto inverse = m.inverse();
         m_box = covered_pixels(width, height, m);
@@ -75,6 +76,10 @@ public:
         m_sv = source.h / height;
         m_du = std::llround(m_inverse.a * m_su * scale);
         m_dv = std::llround(m_inverse.b * m_sv * scale);
+        // Samples that stay within a tile's width of the first one's pixel (and the pixel
+        // after it, which smoothing reads) all lie in that tile or the eight around it.
+        const double stride = std::max(std::abs(double(m_du)), std::abs(double(m_dv))) / scale;
+        m_run = stride > 0 ? std::clamp(int((ClearTiles::size - 1) / stride) + 1, 1, 64) : 64;
         m_valid = true;
     }
     bool valid() const { return m_valid; }
@@ -83,20 +88,42 @@ public:
     // Columns [from, to) of row y into `out` (out[0] is column `from`); transparent outside.
     void row(int y, int from, int to, Uint32* out) const
     {
-        std::fill(out, out + (to - from), 0u);
         const Point start = m_inverse.apply({m_box.x + 0.5, y + 0.5});
         double lo = 0, hi = m_box.w;
         clip_span(start.x, m_inverse.a, m_width, lo, hi);
         clip_span(start.y, m_inverse.b, m_height, lo, hi);
         const int i0 = std::max({0, int(std::ceil(lo - 1e-9)), from - m_box.x});
         const int i1 = std::min({m_box.w, int(std::floor(hi + 1e-9)) + 1, to - m_box.x});
-        if (i0 >= i1)
+        if (i0 >= i1) {
+            std::fill(out, out + (to - from), 0u);
             return;
+        }
+        // Only what the kernel does not write is cleared.
+        Uint32* first = out + (m_box.x + i0 - from);
+        std::fill(out, first, 0u);
+        std::fill(first + (i1 - i0), out + (to - from), 0u);
         const std::int64_t u0 = std::llround((m_source.x + start.x * m_su - 0.5) * scale);
         const std::int64_t v0 = std::llround((m_source.y + start.y * m_sv - 0.5) * scale);
         const SampleSource source{static_cast<const Uint32*>(m_picture.pixels), m_picture.pitch / 4, m_source};
-        pixel_kernels().sample_row(source, u0 + m_du * i0, v0 + m_dv * i0, m_du, m_dv, i1 - i0,
-                                   out + (m_box.x + i0 - from));
+        if (!m_clear) {
+            pixel_kernels().sample_row(source, u0 + m_du * i0, v0 + m_dv * i0, m_du, m_dv, i1 - i0, first);
+            return;
+        }
+        // Runs of samples, each sampled unless it starts in a clear neighbourhood; neighbouring
+        // runs that are sampled go to the kernel as one.
+        int pending = i0;
+        for (int i = i0; i < i1; i += m_run) {
+            if (!clear_from(u0 + m_du * i, v0 + m_dv * i))
+                continue;
+            if (pending < i)
+                pixel_kernels().sample_row(source, u0 + m_du * pending, v0 + m_dv * pending, m_du, m_dv, i - pending,
+                                           first + (pending - i0));
+            pending = std::min(i1, i + m_run);
+            std::fill(first + (i - i0), first + (pending - i0), 0u);
+        }
+        if (pending < i1)
+            pixel_kernels().sample_row(source, u0 + m_du * pending, v0 + m_dv * pending, m_du, m_dv, i1 - pending,
+                                       first + (pending - i0));
     }
 
 private:
@@ -108,7 +135,20 @@ private:
     Affine m_inverse;
     double m_su = 0, m_sv = 0;
     std::int64_t m_du = 0, m_dv = 0;
+    const ClearTiles* m_clear;
+    int m_run = 64; // samples a clear neighbourhood covers
     bool m_valid = false;
+
+    // True when the run of samples from (u, v) reads only transparent pixels.
+    bool clear_from(std::int64_t u, std::int64_t v) const
+    {
+        const auto tile = [](std::int64_t position) {
+            const std::int64_t pixel = position >> 16; // rounds down, below 0 too
+            const std::int64_t tile = pixel >= 0 ? pixel / ClearTiles::size : (pixel + 1) / ClearTiles::size - 1;
+            return int(std::clamp<std::int64_t>(tile, -(1 << 20), 1 << 20));
+        };
+        return m_clear->clear_around(tile(u), tile(v));
+    }
 };
 
 // A transform split into whole pixels and the part of a pixel left, on a grid of 1/64 pixel.
@@ -132,21 +172,37 @@ SplitTransform split(const Affine& m)
 
 Affine pixel_fraction(const Affine& m) { return split(m).fraction; }
 
-Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m)
+Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                            const Affine& m)
 {
-    const SplitTransform parts = split(m);
-    const RowSampler sampler(picture, source, width, height, parts.fraction);
+    const RowSampler sampler(picture, source, width, height, split(m).fraction);
     Resampled out;
     if (!sampler.valid())
         return out;
     const SDL_Rect& box = sampler.box();
     out.offset_x = box.x;
     out.offset_y = box.y;
-    out.surface = make_surface(box.w, box.h);
-    if (!out.surface)
-        return out;
-    for (int j = 0; j < box.h; ++j)
-        sampler.row(box.y + j, box.x, box.x + box.w, row(*out.surface, j));
+    out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    return out;
+}
+
+void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   Resampled& into, int from, int to, const ClearTiles* clear)
+{
+    if (!into.surface)
+        return;
+    const RowSampler sampler(picture, source, width, height, split(m).fraction, clear);
+    const SDL_Rect& box = sampler.box();
+    for (int j = std::max(0, from); j < std::min(to, box.h); ++j)
+        sampler.row(box.y + j, box.x, box.x + box.w, row(*into.surface, j));
+}
+
+Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   const ClearTiles* clear)
+{
+    Resampled out = resample_unfilled(picture, source, width, height, m);
+    if (out.surface)
+        resample_rows(picture, source, width, height, m, out, 0, out.surface->h, clear);
     return out;
 }
 
@@ -160,12 +216,12 @@ void blend_resampled(const Resampled& resampled, const Affine& m, SDL_Surface& t
 }
 
 void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
-                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate mod)
+                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate mod, const ClearTiles* clear)
 {
     if (mod.a == 0)
         return;
     const SplitTransform parts = split(m);
-    const RowSampler sampler(picture, source, width, height, parts.fraction);
+    const RowSampler sampler(picture, source, width, height, parts.fraction, clear);
     if (!sampler.valid())
         return;
     const SDL_Rect box = sampler.box();

@@ -3,6 +3,7 @@
 // opacity and a tint.
 #pragma once
 #include "platform/display/geometry.hpp"
+#include "platform/sdl/clear_tiles.hpp"
 #include "platform/sdl/picture.hpp"
 
 namespace fg {
@@ -15,11 +16,19 @@ struct Resampled {
 
 // Transformed drawing places pictures on a grid of 1/64 pixel, and its pixels are the same
 // whether a picture is resampled once and blended, or drawn straight, in one piece or in
-// several clipped pieces.
+// several clipped pieces. Given the picture's clear tiles, it samples nothing where they
+// show every sample would be transparent.
 
 // `source` (picture pixels) drawn into a box of width × height local units under `m` less
 // its whole pixels of translation: pictures that differ only in where they stand share it.
-Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m);
+Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   const ClearTiles* clear = nullptr);
+// The same in two steps, so that threads can share the sampling: the resampling's place and
+// its pixels not yet made, then its rows [from, to), each made the same way `resample` makes it.
+Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                            const Affine& m);
+void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   Resampled& into, int from, int to, const ClearTiles* clear = nullptr);
 // The part of `m` that a resampling depends on: its linear part and the fraction of a pixel.
 Affine pixel_fraction(const Affine& m);
 
@@ -39,7 +48,8 @@ void blend_resampled(const Resampled& resampled, const Affine& m, SDL_Surface& t
 // where it shows inside `clip`: for pictures whose transform changes from frame to frame,
 // where a cached resampling would be thrown away at once.
 void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
-                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate modulate);
+                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate modulate,
+                      const ClearTiles* clear = nullptr);
 
 // Fills a rectangle of `target` (inside `clip`) with a colour of straight alpha, blended.
 void blend_fill(SDL_Surface& target, const SDL_Rect& box, const SDL_Rect& clip, Uint32 argb);

@@ -97,6 +97,8 @@ void Screen::make_frame(int width, int height)
     m_frame = make_surface(width, height);
     if (!m_frame)
         throw std::runtime_error(std::string("cannot make the frame: ") + SDL_GetError());
+    // The frame is opaque: presenting and capturing it copy it, never blend it.
+    SDL_SetSurfaceBlendMode(m_frame.get(), SDL_BLENDMODE_NONE);
     m_frame_painter = std::make_unique<SurfacePainter>(*m_frame, *m_images, *m_fonts);
     m_whole = true;
 }
@@ -170,30 +172,33 @@ bool Screen::render(Stage& stage)
     if (m_damage.empty())
         return false;
     if (m_frame)
-        paint_in_memory(stage);
+        paint_in_memory();
     else
-        paint_with_renderer(stage);
+        paint_with_renderer(nullptr);
     present();
     return true;
 }
 
-void Screen::paint_in_memory(Stage& stage)
+void Screen::paint_in_memory()
 {
     m_frame_painter->begin_frame();
     for (const SDL_Rect& r : m_damage)
         m_frame_painter->clear(r, black);
-    m_frame_painter->paint_within(&m_damage);
-    draw_content(*m_frame_painter, stage);
+    m_frame_painter->paint_steps(m_steps, &m_damage);
     m_frame_painter->end_frame();
 }
 
-void Screen::paint_with_renderer(Stage& stage)
+void Screen::paint_with_renderer(Stage* stage)
 {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     m_window_painter->begin_frame();
+    if (!stage) {
+        m_window_painter->paint_steps(m_steps, nullptr);
+        return;
+    }
     m_window_painter->paint_within(nullptr);
-    draw_content(*m_window_painter, stage);
+    draw_content(*m_window_painter, *stage);
 }
 
 void Screen::present()
@@ -221,7 +226,7 @@ SurfacePtr Screen::capture()
         SDL_BlitSurface(m_frame.get(), nullptr, shot.get(), nullptr);
     } else if (m_last_stage) {
         // Draw the frame again and read it back before it is presented.
-        paint_with_renderer(*m_last_stage);
+        paint_with_renderer(m_last_stage);
         if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
             return nullptr;
     }

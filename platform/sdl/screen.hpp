@@ -63,8 +63,9 @@ private:
     void make_frame(int width, int height);
     PicturePainter& painter();
     void draw_content(Painter& painter, Stage& stage) const;
-    void paint_in_memory(Stage& stage);
-    void paint_with_renderer(Stage& stage);
+    void paint_in_memory();
+    // Paints the steps recorded last, or walks `stage` again when given.
+    void paint_with_renderer(Stage* stage);
     void present();
 
     bool m_headless;

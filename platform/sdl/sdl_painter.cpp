@@ -25,7 +25,8 @@ SDL_Texture* SdlPainter::texture(const Picture& picture)
     }
     if (m_textures.size() >= many_textures)
         forget_unused();
-    TexturePtr made(SDL_CreateTextureFromSurface(m_renderer, picture.surface.get()));
+    const SurfacePtr straight = picture.straight();
+    TexturePtr made(straight ? SDL_CreateTextureFromSurface(m_renderer, straight.get()) : nullptr);
     if (made) {
         SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);

@@ -51,9 +51,7 @@ void ShapeCache::trim()
 
 const Picture& ShapeCache::remember(std::string key, SurfacePtr surface)
 {
-    Picture entry;
-    entry.surface = std::move(surface);
-    return m_shapes.emplace(std::move(key), std::move(entry)).first->second;
+    return m_shapes.emplace(std::move(key), Picture(std::move(surface))).first->second;
 }
 
 const Picture& ShapeCache::rectangle(int width, int height, double corner_radius,

@@ -7,10 +7,19 @@
 namespace fg {
 
 namespace {
-constexpr long long resampled_budget = 48ll << 20; // pixels kept in resamplings
+// The memory resamplings may keep: four frames of the target's size, and never less than
+// this, so that a small frame still keeps what a busy scene reuses.
+constexpr long long least_resampled_bytes = 32ll << 20;
+constexpr int resampled_rows_a_task = 32;
+constexpr std::size_t most_seen = 1 << 14; // resamplings remembered as seen, before starting afresh
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 long long pixel_count(const Resampled& r) { return r.surface ? static_cast<long long>(r.surface->w) * r.surface->h : 0; }
+// Cells of a sheet (a sprite's frames) drawn rotated, as the celebrations' coins fly, stand
+// on whole pixels: to the eye the same as anywhere for a thing in flight, and a cell that
+// moves shows again in the same shape wherever it goes, so that it is resampled once and
+// from then on only blended. Cells drawn upright (the reels' symbols) stay where they are.
+Affine on_whole_pixels(const Affine& m) { return {m.a, m.b, m.c, m.d, std::round(m.tx), std::round(m.ty)}; }
 // A step's reach with a pixel to spare on each side, against rounding where it is placed.
 SDL_Rect widened(const SDL_Rect& r) { return {r.x - 1, r.y - 1, r.w + 2, r.h + 2}; }
 } // namespace
@@ -37,16 +46,26 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
         m_recent.splice(m_recent.begin(), m_recent, it->second);
         return it->second->second;
     }
-    Resampled made = resample(*picture.premultiplied(), key.source, key.width, key.height, key.m);
-    m_resampled_pixels += pixel_count(made);
-    m_recent.emplace_front(key, std::move(made));
+    const SDL_Surface* pixels = picture.premultiplied();
+    const ClearTiles* clear = picture.clear_tiles();
+    m_recent.emplace_front(key, resample_unfilled(*pixels, key.source, key.width, key.height, key.m));
     m_resampled.emplace(key, m_recent.begin());
-    return m_recent.front().second;
+    Resampled& made = m_recent.front().second;
+    m_resampled_pixels += pixel_count(made);
+    // Sampled by the paint threads in runs of rows, before any step draws it.
+    const int rows = made.surface ? made.surface->h : 0;
+    for (int from = 0; from < rows; from += resampled_rows_a_task)
+        m_bands.prepare([pixels, clear, key, &made, from] {
+            resample_rows(*pixels, key.source, key.width, key.height, key.m, made, from, from + resampled_rows_a_task,
+                          clear);
+        });
+    return made;
 }
 
 void SurfacePainter::trim_resampled()
 {
-    while (m_resampled_pixels > resampled_budget && m_recent.size() > 1) {
+    const long long budget = std::max(least_resampled_bytes, 4ll * m_target.h * m_target.pitch);
+    while (m_resampled_pixels * 4 > budget && m_recent.size() > 1) {
         const auto& oldest = m_recent.back();
         m_resampled_pixels -= pixel_count(oldest.second);
         m_resampled.erase(oldest.first);
@@ -69,21 +88,21 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
                     [this, pixels, x, y, mod](const SDL_Rect& clip) { blend(*pixels, m_target, x, y, clip, mod); });
         return;
     }
-    const Key key{picture.serial, src, width, height, pixel_fraction(m)};
-    std::size_t placed = KeyHash{}(key);
-    mix(placed, std::hash<double>{}(std::floor(m.tx)));
-    mix(placed, std::hash<double>{}(std::floor(m.ty)));
-    m_drawn.insert(placed);
-    const SDL_Rect reach = widened(covered_pixels(width, height, m));
-    if (!m_drawn_before.count(placed) && !m_resampled.count(key)) {
-        m_bands.add(m_clip, reach, [this, pixels, src, width, height, m, mod](const SDL_Rect& clip) {
-            draw_transformed(*pixels, src, width, height, m, m_target, clip, mod);
+    const Affine at = source && !m.axis_aligned() ? on_whole_pixels(m) : m;
+    const Key key{picture.serial, src, width, height, pixel_fraction(at)};
+    const std::size_t hash = KeyHash{}(key);
+    m_seen_now.insert(hash);
+    const SDL_Rect reach = widened(covered_pixels(width, height, at));
+    if (!m_seen.count(hash) && !m_resampled.count(key)) {
+        const ClearTiles* clear = picture.clear_tiles();
+        m_bands.add(m_clip, reach, [this, pixels, clear, src, width, height, at, mod](const SDL_Rect& clip) {
+            draw_transformed(*pixels, src, width, height, at, m_target, clip, mod, clear);
         });
         return;
     }
     const Resampled* made = &resampled(key, picture);
     m_bands.add(m_clip, reach,
-                [this, made, m, mod](const SDL_Rect& clip) { blend_resampled(*made, m, m_target, clip, mod); });
+                [this, made, at, mod](const SDL_Rect& clip) { blend_resampled(*made, at, m_target, clip, mod); });
 }
 
 void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
@@ -98,8 +117,10 @@ void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
 
 void SurfacePainter::begin_frame()
 {
-    m_drawn_before.swap(m_drawn);
-    m_drawn.clear();
+    if (m_seen.size() > most_seen)
+        m_seen.clear();
+    m_seen.merge(m_seen_now);
+    m_seen_now.clear();
 }
 
 void SurfacePainter::clear(const SDL_Rect& box, Uint32 argb)

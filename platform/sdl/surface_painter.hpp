@@ -1,7 +1,9 @@
 // Paints into a surface in memory (the headless frame, or a window's surface where there is
-// no graphics hardware): a picture that stands still, drawn scaled or rotated, is resampled
-// once into its on-screen shape and from then on only blended; one that moves or changes is
-// drawn straight. Both ways give the same pixels. The drawing itself is shared by the paint
+// no graphics hardware): the first time a picture drawn scaled or rotated shows in its
+// on-screen shape and place within a pixel it is drawn straight; when it shows so again,
+// standing still or moving by whole pixels, it is resampled once into that shape and from
+// then on only blended. Both ways give the same pixels. Cells of a sheet drawn rotated stand
+// on whole pixels, so that a flying sprite is resampled once for each of its frames. The drawing itself is shared by the paint
 // threads, in bands, once a frame's pass is over.
 #pragma once
 #include "platform/sdl/paint_bands.hpp"
@@ -22,7 +24,7 @@ public:
     {
     }
     SDL_Surface& target() { return m_target; }
-    // A new frame: what was drawn alike in the last one counts as standing still.
+    // A new frame: the resamplings drawn in the last one count as seen.
     void begin_frame();
     // Fills a rectangle of the target with an opaque colour.
     void clear(const SDL_Rect& box, Uint32 argb);
@@ -49,19 +51,19 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     const Resampled& resampled(const Key& key, const Picture& picture);
-    // Forgets the least recently used resamplings beyond the budget (between frames only, as
-    // a step held back may still draw one).
+    // Forgets the least recently used resamplings beyond a memory budget (between frames
+    // only, as a step held back may still draw one).
     void trim_resampled();
 
     SDL_Surface& m_target;
     SDL_Rect m_clip;
-    // Least recently used first out, within a budget of pixels.
+    // Least recently used first out, within the budget.
     std::list<std::pair<Key, Resampled>> m_recent;
     std::unordered_map<Key, decltype(m_recent)::iterator, KeyHash> m_resampled;
     long long m_resampled_pixels = 0;
-    // Pictures drawn in this frame and the last, with where they stood: one drawn alike in
-    // both stands still and is worth resampling once.
-    std::unordered_set<std::size_t> m_drawn, m_drawn_before;
+    // The resamplings (by their keys' hashes) drawn in this frame, and in the frames before:
+    // one seen before is worth making, as it is likely to show again.
+    std::unordered_set<std::size_t> m_seen_now, m_seen;
     PaintBands m_bands;
 };
 

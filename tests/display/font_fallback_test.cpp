@@ -17,7 +17,8 @@ TEST(FontFallbackTest, CjkAndEmojiAreDrawnByFontsThatHaveThem)
 
     const Picture* slot = fonts.picture("\xF0\x9F\x8E\xB0", font, Fill{Color{1, 1, 1, 1}}, 2);
     ASSERT_NE(slot, nullptr);
-    SDL_Surface* s = slot->surface.get();
+    const SurfacePtr straight = slot->straight();
+    SDL_Surface* s = straight.get();
     EXPECT_GE(s->w, font.size);
     EXPECT_EQ(s->h, static_cast<int>(fonts.measure("x", font).y * 2));
     // A white fill stays white on plain glyphs; the emoji keeps colours of its own.
