@@ -90,6 +90,9 @@ TEST(HighscoresTest, WithoutABackendNothingIsAskedAndTheOverlaySaysWhy)
             EXPECT_EQ(objects["noserver"]["text"], "Scores need an account server.");
             EXPECT_FALSE(console_has(game.log(), "backend: query Score not sent: no backend is enabled in the settings"))
                 << "nothing asked";
+        } else {
+            // The REST client asks from its own thread.
+            EXPECT_TRUE(run_until(game, [&] { return !server.requests().empty(); }));
         }
     }
     EXPECT_EQ(server.requests().size(), 1u) << "the game with a server asks once";
