@@ -171,8 +171,17 @@ const std::string& FontLibrary::fallback_file(char32_t c)
     if (found) {
         file = found->file;
         m_colour_files[file] = found->colour;
+    } else if (m_missing) {
+        m_missing(c);
     }
     return file;
+}
+
+void FontLibrary::add_fonts(const std::string& dir)
+{
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(dir.c_str()));
+    m_fallbacks.clear();
+    m_texts.clear();
 }
 
 std::vector<FontLibrary::Run> FontLibrary::runs(const std::string& text, TTF_Font* primary, int pixel_size)

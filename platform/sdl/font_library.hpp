@@ -10,6 +10,7 @@
 
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -36,6 +37,11 @@ public:
     void set_content_scale(double content_scale) { m_content_scale = content_scale; }
     // The font file that serves a game font name.
     std::string file_for(const std::string& game_font_name);
+    // Told of each character that no font at hand has (a browser fetches more fonts then).
+    void on_missing_character(std::function<void(char32_t)> hook) { m_missing = std::move(hook); }
+    // More font files arrived in `dir`: characters without a font are looked up again, and
+    // texts are rendered anew.
+    void add_fonts(const std::string& dir);
 
 private:
     // A stretch of text that one font draws; colour fonts keep their own colours and are
@@ -62,6 +68,7 @@ private:
     using TextKey = std::tuple<std::string, std::string, int, double, double, double, double, double, double, double,
                                double, bool>;
     std::map<TextKey, Picture> m_texts;
+    std::function<void(char32_t)> m_missing;
 };
 
 } // namespace fg

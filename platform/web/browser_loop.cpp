@@ -93,6 +93,24 @@ void frame()
     }
 }
 
+// A phone's browser may take the WebGL context away at any time. Refusing the loss its
+// default lets the browser give the context back; then the renderer is made anew, as SDL
+// does for a lost graphics device elsewhere.
+EM_BOOL on_context_lost(int, const void*, void*)
+{
+    run.engine->log().console("browser: the WebGL context is lost");
+    return EM_TRUE;
+}
+
+EM_BOOL on_context_restored(int, const void*, void*)
+{
+    run.engine->log().console("browser: the WebGL context is back");
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    return EM_TRUE;
+}
+
 } // namespace
 
 int run_in_browser(Engine& engine, SdlEventHandler handle_event)
@@ -104,6 +122,13 @@ int run_in_browser(Engine& engine, SdlEventHandler handle_event)
     emscripten_get_canvas_element_size("#canvas", &width, &height);
     if (width != engine.screen().display_width() || height != engine.screen().display_height())
         engine.screen().resize(width, height);
+    if (!engine.screen().painted_in_memory()) {
+        emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, on_context_lost);
+        emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, on_context_restored);
+    }
+    // The large fonts come only when a text needs them (page.js fetches them).
+    engine.screen().fonts().on_missing_character(
+        [](char32_t c) { EM_ASM({ if (Module.fontsWanted) Module.fontsWanted($0); }, static_cast<int>(c)); });
     SDL_StartTextInput();
     EM_ASM({ if (Module.watchPage) Module.watchPage(); });
     emscripten_set_main_loop(frame, 0, 1);
@@ -139,5 +164,19 @@ EMSCRIPTEN_KEEPALIVE void fg_typed(const char* text) { fg::TextField::type_into_
 EMSCRIPTEN_KEEPALIVE void fg_erased() { fg::TextField::backspace_focused(); }
 
 EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
+// Fonts fetched for characters the packed ones lack are in `dir`: texts are drawn again.
+EMSCRIPTEN_KEEPALIVE void fg_fonts_arrived(const char* dir)
+{
+    if (!fg::run.engine)
+        return;
+    fg::run.engine->screen().fonts().add_fonts(dir);
+    fg::run.engine->screen().invalidate();
+}
+
+// "gpu" when WebGL draws the frames, "cpu" when the painter in memory does.
+EMSCRIPTEN_KEEPALIVE const char* fg_painter()
+{
+    return fg::run.engine && fg::run.engine->screen().painted_in_memory() ? "cpu" : "gpu";
+}
 
 } // extern "C"

@@ -11,6 +11,53 @@
   Module.arguments = ['--data-dir', Module.documentsFolder, '--size', landscape[0] + 'x' + landscape[1]];
   Module.canvas = document.getElementById('canvas');
   Module.preRun = Module.preRun || [];
+  const locate = (name) => (Module.locateFile ? Module.locateFile(name) : name);
+
+  // A pack (scripts/web-pack.mjs) unpacked into the game's files.
+  async function unpack(name) {
+    const answer = await fetch(locate(name));
+    if (!answer.ok) throw new Error(`${name}: ${answer.status}`);
+    const bytes = new Uint8Array(await answer.arrayBuffer());
+    const length = new DataView(bytes.buffer).getUint32(0, true);
+    const header = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    let at = 4 + length;
+    // (No destructuring here: emscripten's optimizer of this Debian release mangles it.)
+    for (const entry of header.files) {
+      const file = entry[0], size = entry[1];
+      FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+      FS.writeFile(file, bytes.subarray(at, at + size));
+      at += size;
+    }
+  }
+
+  // The picture size the game chooses for this display (platform/display/content_area.cpp):
+  // only its pictures are fetched.
+  function pictureSuffix(display) {
+    const long = display[0], short = display[1];
+    const width = 2 * long < 3 * short ? 480 : Math.ceil((320 * long) / short);
+    const height = 2 * long > 3 * short ? 320 : Math.ceil((480 * short) / long);
+    const scale = Math.min(long / width, short / height);
+    return scale >= 2.4 ? '@3x' : scale >= 2 ? '@2x' : scale >= 1.5 ? '@1x' : '';
+  }
+  Module.preRun.push(function () {
+    addRunDependency('pictures');
+    unpack(`pictures${pictureSuffix(landscape)}.pack`)
+      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`))
+      .then(() => removeRunDependency('pictures'));
+  });
+
+  // A text has a character that the packed fonts lack: the large fonts are fetched (colour
+  // emoji apart from the rest), once, and the texts drawn again with them.
+  const fetching = new Set();
+  Module.fontsWanted = function (character) {
+    const emoji = character >= 0x1f000 || (character >= 0x2600 && character < 0x27c0);
+    const folder = emoji ? '/fonts-emoji' : '/fonts-more';
+    if (fetching.has(folder)) return;
+    fetching.add(folder);
+    unpack(`${folder.slice(1)}.pack`)
+      .then(() => Module.ccall('fg_fonts_arrived', null, ['string'], [folder]))
+      .catch((error) => console.warn(`more fonts could not be fetched: ${error.message}`));
+  };
 
   // Settings the serving side hands out (the backend's address, say) take the place of
   // the packed ones; without them the packed settings hold.
@@ -58,6 +105,9 @@
   Module.onFirstFrame = function () {
     Module.firstFrameMs = performance.now();
     document.body.classList.add('running');
+    // A published build keeps itself for offline play once the game runs.
+    if (Module.buildId && 'serviceWorker' in navigator)
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`no offline play: ${error.message}`));
   };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);

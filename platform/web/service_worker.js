@@ -1,0 +1,48 @@
+// The browser build's service worker (scripts/web-publish.mjs fills in the build): it keeps
+// one whole build in a cache of that build's own, so that the game starts without the
+// network. A new build is cached whole before it takes over, and only then are the caches
+// of older builds removed; its files have the hash of their contents in their names, so a
+// page never mixes the files of two builds. The page itself is asked of the network first
+// (a new build shows at once), the cached one serves offline.
+const build = 'BUILD_ID';
+const files = BUILD_FILES;
+const cacheName = `fennigold-${build}`;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(`${cacheName}-partial`);
+    // The page must be this build's: a page of another build would name other files.
+    const page = await fetch('./', { cache: 'no-store' });
+    if (!page.ok || !(await page.clone().text()).includes(`buildId: "${build}"`))
+      throw new Error('the page served is not of this build');
+    await cache.put('./', page);
+    await cache.addAll(files.filter((file) => file !== './'));
+    // Only a complete build becomes this build's cache.
+    const whole = await caches.open(cacheName);
+    for (const request of await cache.keys()) await whole.put(request, await cache.match(request));
+    await caches.delete(`${cacheName}-partial`);
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys())
+      if (name !== cacheName && name.startsWith('fennigold-')) await caches.delete(name);
+    await self.clients.claim();
+  })());
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (request.mode === 'navigate') {
+    event.respondWith(fetch(request, { cache: 'no-store' })
+      .catch(async () => (await caches.open(cacheName)).match('./')));
+    return;
+  }
+  event.respondWith((async () => {
+    const kept = await (await caches.open(cacheName)).match(request);
+    return kept || fetch(request);
+  })());
+});
