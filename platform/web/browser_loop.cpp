@@ -27,6 +27,14 @@ struct BrowserRun {
 
 BrowserRun run;
 
+// The WebGL context, when the frames are drawn with one, is lost (and not yet restored):
+// WebGL calls then fail, some of them by throwing.
+bool context_lost()
+{
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    return context && emscripten_is_webgl_context_lost(context);
+}
+
 // SDL speaks of the page in CSS pixels; the game draws in the canvas's own pixels, as
 // many as the screen has (page.js sizes the display so).
 void to_canvas_pixels(SDL_Event& event)
@@ -84,6 +92,8 @@ void frame()
     engine.loop().run_until(run.base + static_cast<std::int64_t>(began - run.start_ms));
     if (engine.loop().frames() == frames && run.drawn)
         return; // a display faster than 60 Hz: nothing new to draw yet
+    if (context_lost())
+        return; // nothing can be drawn until the browser gives the context back
     engine.screen().render(engine.stage());
     run.busiest_ms = std::max(run.busiest_ms, emscripten_get_now() - began);
     if (!run.drawn) {
@@ -95,7 +105,7 @@ void frame()
 
 // A phone's browser may take the WebGL context away at any time. Refusing the loss its
 // default lets the browser give the context back; then the renderer is made anew, as SDL
-// does for a lost graphics device elsewhere.
+// does for a lost graphics device elsewhere. Meanwhile the game plays on undrawn.
 EM_BOOL on_context_lost(int, const void*, void*)
 {
     run.engine->log().console("browser: the WebGL context is lost");

@@ -107,7 +107,7 @@
     document.body.classList.add('running');
     // A published build keeps itself for offline play once the game runs.
     if (Module.buildId && 'serviceWorker' in navigator)
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`no offline play: ${error.message}`));
+      navigator.serviceWorker.register(`sw.js?pictures=${encodeURIComponent(pictureSuffix(landscape))}`).catch((error) => console.warn(`no offline play: ${error.message}`));
   };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
