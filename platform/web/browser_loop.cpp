@@ -115,9 +115,21 @@ EM_BOOL on_context_lost(int, const void*, void*)
 EM_BOOL on_context_restored(int, const void*, void*)
 {
     run.engine->log().console("browser: the WebGL context is back");
+    // Emscripten drops every handler on the canvas with the old GL context (SDL's mouse and
+    // touch ones, and these): they stay while the renderer is made again.
+    EM_ASM({
+        Module.removeCanvasHandlers = JSEvents.removeAllHandlersOnTarget;
+        JSEvents.removeAllHandlersOnTarget = function() {};
+    });
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
-    SDL_PushEvent(&reset);
+    try {
+        run.handle_event(*run.engine, reset);
+    } catch (...) {
+        EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.removeCanvasHandlers; });
+        throw;
+    }
+    EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.removeCanvasHandlers; });
     return EM_TRUE;
 }
 

@@ -567,7 +567,7 @@ async function blackShot(page, width, height) {
   return Buffer.from(png, 'base64');
 }
 
-test('a name in Japanese in the options is drawn with the font fetched for it', async () => {
+test('a name in Japanese in the options is drawn with the font fetched for it, not left out', async () => {
   const [width, height] = [1366, 768];
   // No service worker: it would fetch the fonts ahead of the page, out of the test's reach.
   const context = await gpuBrowser.newContext({ viewport: { width, height }, serviceWorkers: 'block' });
@@ -596,12 +596,9 @@ test('a name in Japanese in the options is drawn with the font fetched for it', 
       await page.keyboard.insertText('a-long-web-password');
     }
     await click('go', 4000);
-    // The account's name in the options, where the layout puts it.
-    const state = await driver.send({ cmd: 'state' });
-    const scale = Math.min(width / state.contentWidth, height / state.contentHeight);
-    const x0 = (width - state.contentWidth * scale) / 2, y0 = (height - state.contentHeight * scale) / 2;
-    const clip = { x: x0 + 0.06 * state.contentWidth * scale, y: y0 + 0.76 * state.contentHeight * scale,
-      width: 0.36 * state.contentWidth * scale, height: 0.1 * state.contentHeight * scale };
+    // The name in its field, where the layout puts it.
+    const field = await driver.where('username', width, height);
+    const clip = { x: field.x - 170, y: field.y - 28, width: 340, height: 56 };
     const without = await page.screenshot({ clip });
     await page.screenshot({ path: path.join(shots, 'japanese-before-font-1366x768.png') });
     assert.ok(asked.length > 0, 'the name asks for the fonts of other scripts');
