@@ -186,6 +186,8 @@ EMSCRIPTEN_KEEPALIVE void fg_typed(const char* text) { fg::TextField::type_into_
 EMSCRIPTEN_KEEPALIVE void fg_erased() { fg::TextField::backspace_focused(); }
 
 EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
+// The busiest frame is counted afresh from now (a benchmark's spin, say).
+EMSCRIPTEN_KEEPALIVE void fg_reset_busiest_frame() { fg::run.busiest_ms = 0; }
 // Fonts fetched for characters the packed ones lack are in `dir`: texts are drawn again.
 EMSCRIPTEN_KEEPALIVE void fg_fonts_arrived(const char* dir)
 {
