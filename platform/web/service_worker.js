@@ -1,7 +1,7 @@
 // The browser build's service worker (scripts/web-publish.mjs fills in the build): it keeps
 // one whole build in a cache of that build's own, so that the game starts without the
-// network. A new build is cached whole before it takes over, and only then are the caches
-// of older builds removed; its files have the hash of their contents in their names, so a
+// network. A new build is cached whole before its worker takes over (a worker whose build
+// could not be cached whole never does), and only then are older builds' caches removed; its files have the hash of their contents in their names, so a
 // page never mixes the files of two builds. The page itself is asked of the network first
 // (a new build shows at once), the cached one serves offline; so do the settings.
 const build = 'BUILD_ID';
@@ -19,17 +19,19 @@ const precached = files.filter((file) => {
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const cache = await caches.open(`${cacheName}-partial`);
-    // The page must be this build's: a page of another build would name other files.
-    const page = await fetch('./', { cache: 'no-store' });
-    if (!page.ok || !(await page.clone().text()).includes(`buildId: "${build}"`))
-      throw new Error('the page served is not of this build');
-    await cache.put('./', page);
-    await cache.addAll(precached.filter((file) => file !== './'));
-    // Only a complete build becomes this build's cache.
-    const whole = await caches.open(cacheName);
-    for (const request of await cache.keys()) await whole.put(request, await cache.match(request));
-    await caches.delete(`${cacheName}-partial`);
+    const cache = await caches.open(cacheName);
+    try {
+      // The page must be this build's: a page of another build would name other files.
+      const page = await fetch('./', { cache: 'no-store' });
+      if (!page.ok || !(await page.clone().text()).includes(`buildId: "${build}"`))
+        throw new Error('the page served is not of this build');
+      await cache.addAll(precached.filter((file) => file !== './'));
+      await cache.put('./', page);
+    } catch (error) {
+      // A build not kept whole is not kept at all (this worker never takes over).
+      await caches.delete(cacheName);
+      throw error;
+    }
     await self.skipWaiting();
   })());
 });

@@ -482,14 +482,9 @@ test('a new build takes over from the old one whole, online and then offline', a
     assert.deepEqual(scripts.sort(), ['index.js', 'index.wasm', 'index.data'].map((name) => build[name]).sort(),
       'the page runs the new build\'s module, wasm and data together');
     // Once the new worker holds the whole new build, the old build's cache is gone.
-    await page.waitForFunction((id) => caches.keys().then((names) => names.join() === `fennigold-${id}`),
-      second, { timeout: 60000, polling: 500 });
+    await waitFor('the new build kept', () => page.evaluate(async (id) => (await caches.keys()).join() === `fennigold-${id}`,
+      second), 60);
 
-    console.log('debug', await page.evaluate(async (id) => {
-      const c = await caches.open(`fennigold-${id}`);
-      const r = await c.match('./');
-      return [navigator.serviceWorker.controller?.scriptURL, r && (await r.text()).match(/buildId: "(\w+)"/)[1], (await c.keys()).length];
-    }, second));
     await context.setOffline(true);
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
