@@ -106,12 +106,18 @@ async function measure(browser, url, size, pathName) {
     result.bytes = bytes;
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 
+    // Where the buttons are comes from the driver, which follows to the machine only: the
+    // spins' results differ between the two, and the button stays where it is.
+    const places = {};
     const tap = async (id, ms) => {
-      const { x, y } = await driver.where(id, size.width, size.height);
+      places[id] = places[id] || (await driver.where(id, size.width, size.height));
+      const { x, y } = places[id];
       if (size.touch) await page.touchscreen.tap(x, y);
       else await page.mouse.click(x, y);
-      await driver.send({ cmd: 'tap', id });
-      await driver.send({ cmd: 'advance', ms });
+      if (id === 'play') {
+        await driver.send({ cmd: 'tap', id });
+        await driver.send({ cmd: 'advance', ms });
+      }
       await page.waitForTimeout(ms);
     };
     await page.waitForTimeout(2500);
