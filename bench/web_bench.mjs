@@ -6,8 +6,9 @@
 // warm from the service worker, and the page's memory after playing. It also saves the
 // menu and the machine of each run and prints the mean difference of the GPU path's
 // screenshots from the CPU path's.
-//   node bench/web_bench.mjs [--play-seconds N]     (after scripts/web --build and the
-//                                                    desktop build, which says where to tap)
+//   node bench/web_bench.mjs [--play-seconds N] [--pixels N]   (after scripts/web --build and
+//                                                               the desktop build, which says
+//                                                               where to tap)
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -27,6 +28,9 @@ const sizes = [
   { name: '844x390 x3', width: 844, height: 390, ratio: 3, touch: true },
   { name: '1366x768 x1', width: 1366, height: 768, ratio: 1, touch: false },
 ];
+// --pixels N: the phone's canvas drawn at N pixels to a CSS pixel (the pixel budget's figures).
+const pixels = process.argv.includes('--pixels') ? Number(process.argv[process.argv.indexOf('--pixels') + 1]) : 0;
+if (pixels) sizes[0] = { ...sizes[0], name: `844x390 x3 drawn x${pixels}`, query: `?pixels=${pixels}` };
 const common = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const paths = {
   gpu: [...common, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
@@ -98,7 +102,7 @@ async function measure(browser, url, size, pathName) {
       bytes[kind] = (bytes[kind] || 0) + event.encodedDataLength;
     });
     await driver.send({ cmd: 'advance', ms: 3000 });
-    await page.goto(url);
+    await page.goto(url + (size.query || ''));
     await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
     firstFrame = true;
     result.painter = await page.evaluate(() => Module.ccall('fg_painter', 'string', [], []));

@@ -4,7 +4,12 @@
 
 
 (function () {
-  // The display in the screen's own pixels, landscape.
+  // The canvas's pixels to a CSS pixel: the screen's own, or fewer where the address asks
+  // (?pixels=N, for measuring the pixel budget); the browser scales the canvas up.
+  const asked = Number(new URLSearchParams(location.search).get('pixels'));
+  if (asked > 0 && asked < (window.devicePixelRatio || 1))
+    Object.defineProperty(window, 'devicePixelRatio', { get: () => asked });
+  // The display in the canvas's pixels, landscape.
   const ratio = window.devicePixelRatio || 1;
   const landscape = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
     .map((side) => Math.max(16, Math.round(side * ratio)));
