@@ -28,9 +28,10 @@ const sizes = [
   { name: '844x390 x3', width: 844, height: 390, ratio: 3, touch: true },
   { name: '1366x768 x1', width: 1366, height: 768, ratio: 1, touch: false },
 ];
-// --pixels N: the phone's canvas drawn at N pixels to a CSS pixel (the pixel budget's figures).
-const pixels = process.argv.includes('--pixels') ? Number(process.argv[process.argv.indexOf('--pixels') + 1]) : 0;
-if (pixels) sizes[0] = { ...sizes[0], name: `844x390 x3 drawn x${pixels}`, query: `?pixels=${pixels}` };
+// --pixels N: the phone's canvas drawn at N pixels to a CSS pixel instead of the page's
+// budget of 2 (--pixels 3: every pixel of the screen).
+const pixels = process.argv.includes('--pixels') ? Number(process.argv[process.argv.indexOf('--pixels') + 1]) : 2;
+sizes[0] = { ...sizes[0], name: `844x390 x3 drawn x${pixels}`, query: `?pixels=${pixels}` };
 const common = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const paths = {
   gpu: [...common, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],

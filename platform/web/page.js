@@ -4,11 +4,14 @@
 
 
 (function () {
-  // The canvas's pixels to a CSS pixel: the screen's own, or fewer where the address asks
-  // (?pixels=N, for measuring the pixel budget); the browser scales the canvas up.
+  // The canvas's pixels to a CSS pixel: the screen's own up to 2, the browser scaling the
+  // canvas up on denser screens (measured with bench/web_bench.mjs: a phone's 3 cost the
+  // frames their time, 2 keep 60 a second and look the same at a phone's size); the address
+  // may ask for another budget (?pixels=N).
   const asked = Number(new URLSearchParams(location.search).get('pixels'));
-  if (asked > 0 && asked < (window.devicePixelRatio || 1))
-    Object.defineProperty(window, 'devicePixelRatio', { get: () => asked });
+  const budget = asked > 0 ? asked : 2;
+  if (budget < (window.devicePixelRatio || 1))
+    Object.defineProperty(window, 'devicePixelRatio', { get: () => budget });
   // The display in the canvas's pixels, landscape.
   const ratio = window.devicePixelRatio || 1;
   const landscape = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
