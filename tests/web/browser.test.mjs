@@ -514,7 +514,7 @@ test('a lost WebGL context comes back and the game draws on', async () => {
       setTimeout(() => lose.restoreContext(), 500);
     }));
     const restored = await page.screenshot({ path: path.join(shots, 'restored-844x390.png') });
-    const black = await meanDifference(page, restored, await blackShot(page, width, height));
+    const black = await meanDifference(page, restored, await blackShot(page, width, height, 3));
     assert.ok(black > 20, `the restored frame is drawn, not blank (${black.toFixed(1)} from black)`);
     const difference = await meanDifference(page, before, restored);
     figures.restoredDifference = Math.round(difference * 100) / 100;
@@ -536,7 +536,7 @@ test('a lost WebGL context comes back and the game draws on', async () => {
 async function cropped(page, png, clip) {
   const base64 = await page.evaluate(async ([shot, c]) => {
     const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${shot}`)).blob());
-    const r = devicePixelRatio;
+    const r = picture.width / innerWidth; // the screenshot's pixels, whatever the canvas's
     const canvas = new OffscreenCanvas(Math.round(c.width * r), Math.round(c.height * r));
     canvas.getContext('2d').drawImage(picture, -Math.round(c.x * r), -Math.round(c.y * r));
     const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
@@ -547,8 +547,9 @@ async function cropped(page, png, clip) {
   return Buffer.from(base64, 'base64');
 }
 
-// A black screenshot of the page's size, to tell a drawn frame from none.
-async function blackShot(page, width, height) {
+// A black screenshot of the page's size at `ratio` screen pixels to a CSS pixel, to tell a
+// drawn frame from none.
+async function blackShot(page, width, height, ratio) {
   const png = await page.evaluate(async ([w, h, r]) => {
     const canvas = new OffscreenCanvas(w * r, h * r);
     const context = canvas.getContext('2d');
@@ -558,7 +559,7 @@ async function blackShot(page, width, height) {
     let text = '';
     for (const byte of bytes) text += String.fromCharCode(byte);
     return btoa(text);
-  }, [width, height, await page.evaluate(() => devicePixelRatio)]);
+  }, [width, height, ratio]);
   return Buffer.from(png, 'base64');
 }
 
