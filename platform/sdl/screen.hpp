@@ -46,6 +46,12 @@ public:
     // The graphics device was lost and is back (a browser's WebGL context, say): the
     // renderer is made again and every picture uploaded anew at the next frame.
     void reset_renderer();
+    // More picture files arrived: the pictures are loaded again and the next frame drawn whole.
+    void reload_pictures()
+    {
+        m_images->forget();
+        m_whole = true;
+    }
     // A point in display pixels to content units.
     Point to_content(double pixel_x, double pixel_y) const;
 

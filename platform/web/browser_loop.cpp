@@ -197,6 +197,13 @@ EMSCRIPTEN_KEEPALIVE void fg_fonts_arrived(const char* dir)
     fg::run.engine->screen().invalidate();
 }
 
+// The pictures of another size arrived (the page changed its size): they are loaded again.
+EMSCRIPTEN_KEEPALIVE void fg_pictures_arrived()
+{
+    if (fg::run.engine)
+        fg::run.engine->screen().reload_pictures();
+}
+
 // "gpu" when WebGL draws the frames, "cpu" when the painter in memory does.
 EMSCRIPTEN_KEEPALIVE const char* fg_painter()
 {

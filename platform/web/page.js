@@ -47,11 +47,23 @@
     const scale = Math.min(long / width, short / height);
     return scale >= 2.4 ? '@3x' : scale >= 2 ? '@2x' : scale >= 1.5 ? '@1x' : '';
   }
+  const fetchedSizes = new Set();
+  function fetchPictures(suffix) {
+    fetchedSizes.add(suffix);
+    return unpack(`pictures${suffix}.pack`)
+      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`));
+  }
   Module.preRun.push(function () {
     addRunDependency('pictures');
-    unpack(`pictures${pictureSuffix(landscape)}.pack`)
-      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`))
-      .then(() => removeRunDependency('pictures'));
+    fetchPictures(pictureSuffix(landscape)).then(() => removeRunDependency('pictures'));
+  });
+  // A page that changes its size may need the pictures of another size.
+  addEventListener('resize', () => {
+    const size = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
+      .map((side) => Math.max(16, Math.round(side * (window.devicePixelRatio || 1))));
+    const suffix = pictureSuffix(size);
+    if (!fetchedSizes.has(suffix) && Module.calledRun)
+      fetchPictures(suffix).then(() => Module._fg_pictures_arrived());
   });
 
   // A text has a character that the packed fonts lack: the large fonts are fetched (colour
