@@ -1,7 +1,9 @@
-// Serves the browser build on loopback: the files of one folder, compressed with gzip
-// when the browser takes it, and settings.json (the settings the page starts with) from a
+// Serves the browser build on loopback: the files of one folder, as their brotli copies
+// (NAME.br, made by web-publish.mjs) or else compressed with gzip when the browser takes
+// it, and settings.json (the settings the page starts with) from a
 // settings file when one is named (none: an empty answer). Nothing outside the folder is
-// served.
+// served. Files with a content hash in their names may be kept for good; the page, the
+// service worker and the settings are asked for afresh each time.
 //   node scripts/web-serve.mjs DIR [--port N] [--settings FILE]
 // Prints "web: http://127.0.0.1:PORT/" once it listens (port 0 picks a free one).
 import http from 'node:http';
@@ -16,7 +18,9 @@ const types = {
   '.data': 'application/octet-stream',
   '.json': 'application/json',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
 
 function parseArgs(argv) {
   const args = { dir: null, port: 8080, settings: null };
@@ -81,11 +85,16 @@ const server = http.createServer((request, response) => {
   }
   const headers = {
     'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-    'Cache-Control': 'no-cache',
+    'Cache-Control': hashed.test(file) ? 'public, max-age=31536000, immutable' : 'no-store',
     'X-Content-Type-Options': 'nosniff',
+    Vary: 'Accept-Encoding',
   };
+  const accepted = request.headers['accept-encoding'] || '';
   let body;
-  if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+  if (/\bbr\b/.test(accepted) && fs.existsSync(`${file}.br`)) {
+    body = fs.readFileSync(`${file}.br`);
+    headers['Content-Encoding'] = 'br';
+  } else if (/\bgzip\b/.test(accepted)) {
     body = gzipped(file, stat);
     headers['Content-Encoding'] = 'gzip';
   } else {

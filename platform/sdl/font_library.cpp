@@ -158,6 +158,13 @@ const ShapedLine* FontLibrary::shaped(const std::string& text, const std::string
     return line;
 }
 
+void FontLibrary::add_fonts(const std::string& dir)
+{
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(dir.c_str()));
+    m_shaper.forget_fallbacks();
+    m_texts.clear();
+}
+
 Point FontLibrary::measure(const std::string& text, const FontSpec& request)
 {
     const double scale = std::max(0.25, m_content_scale);

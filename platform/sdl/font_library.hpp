@@ -8,6 +8,7 @@
 #include "platform/sdl/picture.hpp"
 #include "platform/sdl/text_shaper.hpp"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -36,6 +37,11 @@ public:
     std::string file_for(const std::string& game_font_name);
     // The line as it is drawn at `pixel_size` pixels per em (null without a font).
     const ShapedLine* shaped(const std::string& text, const std::string& game_font_name, int pixel_size);
+    // Told of each character that no font at hand has (a browser fetches more fonts then).
+    void on_missing_character(std::function<void(char32_t)> hook) { m_shaper.on_missing_character(std::move(hook)); }
+    // More font files arrived in `dir`: characters without a font are looked up again, and
+    // texts are rendered anew.
+    void add_fonts(const std::string& dir);
 
 private:
     double m_content_scale;

@@ -15,6 +15,8 @@ public:
     ImageLibrary(std::string resource_dir, double content_scale, OutwardLog& log);
     const Picture& get(const std::string& path);
     void set_content_scale(double content_scale);
+    // More picture files arrived (a browser fetches them): every picture is loaded again.
+    void forget() { m_pictures.clear(); }
 
 private:
     Picture load(const std::string& path);

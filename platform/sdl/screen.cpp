@@ -3,6 +3,9 @@
 #include "platform/sdl/damage.hpp"
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page_canvas.hpp"
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -74,22 +77,41 @@ void Screen::open_window(int display_width, int display_height)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     // SDL_RENDER_DRIVER names the renderer to use whatever it is (tests of the renderer's path).
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (chosen || graphics_device_present())
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (m_renderer && (chosen || !software_renderer(m_renderer))) {
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        m_window_painter = std::make_unique<SdlPainter>(m_renderer, *m_images, *m_fonts);
+    if ((chosen || graphics_device_present()) && make_renderer(chosen))
         return;
-    }
     // No graphics card: paint in memory and present the window's surface by rectangles.
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
     // The window's own framebuffer (X11 shared memory), not one kept in a texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifndef __EMSCRIPTEN__
     if (!SDL_GetWindowSurface(m_window))
         throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
+#endif
     make_frame(display_width, display_height);
+}
+
+bool Screen::make_renderer(bool chosen)
+{
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer || (!chosen && software_renderer(m_renderer)))
+        return false;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_window_painter = std::make_unique<SdlPainter>(m_renderer, *m_images, *m_fonts);
+    m_window_painter->set_view(m_box.view());
+    return true;
+}
+
+void Screen::reset_renderer()
+{
+    m_whole = true;
+    if (!m_renderer)
+        return; // painted in memory: nothing was on the device
+    m_window_painter.reset();
+    SDL_DestroyRenderer(m_renderer);
+    if (!make_renderer(true))
+        throw std::runtime_error(std::string("cannot draw into the window again: ") + SDL_GetError());
 }
 
 void Screen::make_frame(int width, int height)
@@ -209,6 +231,10 @@ void Screen::present()
     }
     if (!m_window)
         return;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas has the screen's pixels; SDL's window surface there has CSS pixels.
+    return paint_page_canvas(*m_frame, m_damage);
+#endif
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface)
         return;

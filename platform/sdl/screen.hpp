@@ -43,6 +43,15 @@ public:
     // The window changed size: re-letterbox the content area.
     void resize(int display_width, int display_height);
     void toggle_fullscreen();
+    // The graphics device was lost and is back (a browser's WebGL context, say): the
+    // renderer is made again and every picture uploaded anew at the next frame.
+    void reset_renderer();
+    // More picture files arrived: the pictures are loaded again and the next frame drawn whole.
+    void reload_pictures()
+    {
+        m_images->forget();
+        m_whole = true;
+    }
     // A point in display pixels to content units.
     Point to_content(double pixel_x, double pixel_y) const;
 
@@ -60,6 +69,7 @@ public:
 
 private:
     void open_window(int display_width, int display_height);
+    bool make_renderer(bool chosen);
     void make_frame(int width, int height);
     PicturePainter& painter();
     void draw_content(Painter& painter, Stage& stage) const;

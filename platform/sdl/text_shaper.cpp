@@ -231,7 +231,15 @@ const FontFace* TextShaper::fallback(const std::u32string& cluster)
     if (auto it = m_fallbacks.find(cluster); it != m_fallbacks.end())
         return it->second;
     const auto found = covering_font(cluster);
+    if (!found && m_missing)
+        m_missing(cluster.front());
     return m_fallbacks[cluster] = found ? face(found->file, found->index) : nullptr;
+}
+
+void TextShaper::forget_fallbacks()
+{
+    m_fallbacks.clear();
+    m_lines.clear();
 }
 
 const ShapedLine* TextShaper::shape(const std::string& text, const std::string& primary_file, int pixel_size)

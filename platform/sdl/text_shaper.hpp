@@ -8,6 +8,7 @@
 #include <hb.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ public:
     const ShapedLine* shape(const std::string& text, const std::string& primary, int pixel_size);
     // Forgets the shaped lines once they are many.
     void trim();
+    // Told of each character that no font at hand has (a browser fetches more fonts then).
+    void on_missing_character(std::function<void(char32_t)> hook) { m_missing = std::move(hook); }
+    // More fonts are at hand: characters without a font are looked up again.
+    void forget_fallbacks();
 
 private:
     const FontFace* face(const std::string& file, int index = 0);
@@ -70,6 +75,7 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> m_faces;
     std::map<std::u32string, const FontFace*> m_fallbacks;
     std::map<std::tuple<std::string, std::string, int>, ShapedLine> m_lines;
+    std::function<void(char32_t)> m_missing;
 };
 
 } // namespace fg

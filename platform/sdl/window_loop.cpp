@@ -114,6 +114,12 @@ void handle_event(Engine& engine, WindowState* state, const SDL_Event& event)
     case SDL_WINDOWEVENT:
         handle_window(engine, state, event.window);
         break;
+    case SDL_RENDER_DEVICE_RESET:
+        engine.screen().reset_renderer();
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        engine.screen().invalidate();
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handle_key(engine, event.key);

@@ -27,6 +27,14 @@ struct BrowserRun {
 
 BrowserRun run;
 
+// The WebGL context, when the frames are drawn with one, is lost (and not yet restored):
+// WebGL calls then fail, some of them by throwing.
+bool context_lost()
+{
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    return context && emscripten_is_webgl_context_lost(context);
+}
+
 // SDL speaks of the page in CSS pixels; the game draws in the canvas's own pixels, as
 // many as the screen has (page.js sizes the display so).
 void to_canvas_pixels(SDL_Event& event)
@@ -84,6 +92,8 @@ void frame()
     engine.loop().run_until(run.base + static_cast<std::int64_t>(began - run.start_ms));
     if (engine.loop().frames() == frames && run.drawn)
         return; // a display faster than 60 Hz: nothing new to draw yet
+    if (context_lost())
+        return; // nothing can be drawn until the browser gives the context back
     engine.screen().render(engine.stage());
     run.busiest_ms = std::max(run.busiest_ms, emscripten_get_now() - began);
     if (!run.drawn) {
@@ -91,6 +101,36 @@ void frame()
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
         engine.open_audio_device(); // off the path to the first frame, as on the desktop
     }
+}
+
+// A phone's browser may take the WebGL context away at any time. Refusing the loss its
+// default lets the browser give the context back; then the renderer is made anew, as SDL
+// does for a lost graphics device elsewhere. Meanwhile the game plays on undrawn.
+EM_BOOL on_context_lost(int, const void*, void*)
+{
+    run.engine->log().console("browser: the WebGL context is lost");
+    return EM_TRUE;
+}
+
+EM_BOOL on_context_restored(int, const void*, void*)
+{
+    run.engine->log().console("browser: the WebGL context is back");
+    // Emscripten drops every handler on the canvas with the old GL context (SDL's mouse and
+    // touch ones, and these): they stay while the renderer is made again.
+    EM_ASM({
+        Module.removeCanvasHandlers = JSEvents.removeAllHandlersOnTarget;
+        JSEvents.removeAllHandlersOnTarget = function() {};
+    });
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    try {
+        run.handle_event(*run.engine, reset);
+    } catch (...) {
+        EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.removeCanvasHandlers; });
+        throw;
+    }
+    EM_ASM({ JSEvents.removeAllHandlersOnTarget = Module.removeCanvasHandlers; });
+    return EM_TRUE;
 }
 
 } // namespace
@@ -104,6 +144,13 @@ int run_in_browser(Engine& engine, SdlEventHandler handle_event)
     emscripten_get_canvas_element_size("#canvas", &width, &height);
     if (width != engine.screen().display_width() || height != engine.screen().display_height())
         engine.screen().resize(width, height);
+    if (!engine.screen().painted_in_memory()) {
+        emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, on_context_lost);
+        emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, on_context_restored);
+    }
+    // The large fonts come only when a text needs them (page.js fetches them).
+    engine.screen().fonts().on_missing_character(
+        [](char32_t c) { EM_ASM({ if (Module.fontsWanted) Module.fontsWanted($0); }, static_cast<int>(c)); });
     SDL_StartTextInput();
     EM_ASM({ if (Module.watchPage) Module.watchPage(); });
     emscripten_set_main_loop(frame, 0, 1);
@@ -139,5 +186,28 @@ EMSCRIPTEN_KEEPALIVE void fg_typed(const char* text) { fg::TextField::type_into_
 EMSCRIPTEN_KEEPALIVE void fg_erased() { fg::TextField::backspace_focused(); }
 
 EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
+// The busiest frame is counted afresh from now (a benchmark's spin, say).
+EMSCRIPTEN_KEEPALIVE void fg_reset_busiest_frame() { fg::run.busiest_ms = 0; }
+// Fonts fetched for characters the packed ones lack are in `dir`: texts are drawn again.
+EMSCRIPTEN_KEEPALIVE void fg_fonts_arrived(const char* dir)
+{
+    if (!fg::run.engine)
+        return;
+    fg::run.engine->screen().fonts().add_fonts(dir);
+    fg::run.engine->screen().invalidate();
+}
+
+// The pictures of another size arrived (the page changed its size): they are loaded again.
+EMSCRIPTEN_KEEPALIVE void fg_pictures_arrived()
+{
+    if (fg::run.engine)
+        fg::run.engine->screen().reload_pictures();
+}
+
+// "gpu" when WebGL draws the frames, "cpu" when the painter in memory does.
+EMSCRIPTEN_KEEPALIVE const char* fg_painter()
+{
+    return fg::run.engine && fg::run.engine->screen().painted_in_memory() ? "cpu" : "gpu";
+}
 
 } // extern "C"

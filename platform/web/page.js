@@ -4,13 +4,80 @@
 
 
 (function () {
-  // The display in the screen's own pixels, landscape.
+  // The canvas's pixels to a CSS pixel: the screen's own up to 2, the browser scaling the
+  // canvas up on denser screens (measured with bench/web_bench.mjs: a phone's 3 cost the
+  // frames their time, 2 keep 60 a second and look the same at a phone's size); the address
+  // may ask for another budget (?pixels=N).
+  const asked = Number(new URLSearchParams(location.search).get('pixels'));
+  const budget = asked > 0 ? asked : 2;
+  if (budget < (window.devicePixelRatio || 1))
+    Object.defineProperty(window, 'devicePixelRatio', { get: () => budget });
+  // The display in the canvas's pixels, landscape.
   const ratio = window.devicePixelRatio || 1;
   const landscape = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
     .map((side) => Math.max(16, Math.round(side * ratio)));
   Module.arguments = ['--data-dir', Module.documentsFolder, '--size', landscape[0] + 'x' + landscape[1]];
   Module.canvas = document.getElementById('canvas');
   Module.preRun = Module.preRun || [];
+  const locate = (name) => (Module.locateFile ? Module.locateFile(name) : name);
+
+  // A pack (scripts/web-pack.mjs) unpacked into the game's files.
+  async function unpack(name) {
+    const answer = await fetch(locate(name));
+    if (!answer.ok) throw new Error(`${name}: ${answer.status}`);
+    const bytes = new Uint8Array(await answer.arrayBuffer());
+    const length = new DataView(bytes.buffer).getUint32(0, true);
+    const header = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    let at = 4 + length;
+    // (No destructuring here: emscripten's optimizer of this Debian release mangles it.)
+    for (const entry of header.files) {
+      const file = entry[0], size = entry[1];
+      FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+      FS.writeFile(file, bytes.subarray(at, at + size));
+      at += size;
+    }
+  }
+
+  // The picture size the game chooses for this display (platform/display/content_area.cpp):
+  // only its pictures are fetched.
+  function pictureSuffix(display) {
+    const long = display[0], short = display[1];
+    const width = 2 * long < 3 * short ? 480 : Math.ceil((320 * long) / short);
+    const height = 2 * long > 3 * short ? 320 : Math.ceil((480 * short) / long);
+    const scale = Math.min(long / width, short / height);
+    return scale >= 2.4 ? '@3x' : scale >= 2 ? '@2x' : scale >= 1.5 ? '@1x' : '';
+  }
+  const fetchedSizes = new Set();
+  function fetchPictures(suffix) {
+    fetchedSizes.add(suffix);
+    return unpack(`pictures${suffix}.pack`)
+      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`));
+  }
+  Module.preRun.push(function () {
+    addRunDependency('pictures');
+    fetchPictures(pictureSuffix(landscape)).then(() => removeRunDependency('pictures'));
+  });
+  // A page that changes its size may need the pictures of another size.
+  addEventListener('resize', () => {
+    const size = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
+      .map((side) => Math.max(16, Math.round(side * (window.devicePixelRatio || 1))));
+    const suffix = pictureSuffix(size);
+    if (!fetchedSizes.has(suffix) && Module.calledRun)
+      fetchPictures(suffix).then(() => Module._fg_pictures_arrived());
+  });
+
+  // A text has a character that the packed fonts lack: the large fonts are fetched (colour
+  // emoji apart from the rest), once, and the texts drawn again with them.
+  const fetching = new Set();
+  Module.fontsWanted = function (character) {
+    const emoji = character >= 0x1f000 || (character >= 0x2600 && character < 0x27c0);
+    const folder = emoji ? '/fonts-emoji' : '/fonts-more';
+    if (fetching.has(folder)) return;
+    fetching.add(folder);
+    unpack(`${folder.slice(1)}.pack`)
+      .then(() => Module.ccall('fg_fonts_arrived', null, ['string'], [folder]))
+      .catch((error) => console.warn(`more fonts could not be fetched: ${error.message}`));
+  };
 
   // Settings the serving side hands out (the backend's address, say) take the place of
   // the packed ones; without them the packed settings hold.
@@ -58,6 +125,9 @@
   Module.onFirstFrame = function () {
     Module.firstFrameMs = performance.now();
     document.body.classList.add('running');
+    // A published build keeps itself for offline play once the game runs.
+    if (Module.buildId && 'serviceWorker' in navigator)
+      navigator.serviceWorker.register(`sw.js?pictures=${encodeURIComponent(pictureSuffix(landscape))}`).catch((error) => console.warn(`no offline play: ${error.message}`));
   };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);

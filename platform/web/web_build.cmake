@@ -41,8 +41,9 @@ add_subdirectory(online)
 
 set_target_properties(fennigold PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 set(shell "${CMAKE_SOURCE_DIR}/platform/web/shell.html")
+# The pictures come in packs of their own, one per picture size, and only the page's size
+# is fetched (scripts/web-pack); the large fallback fonts likewise, when a text needs them.
 set(packed
-  "${CMAKE_SOURCE_DIR}/images@/images"
   "${CMAKE_SOURCE_DIR}/sounds@/sounds"
   "${CMAKE_SOURCE_DIR}/settings@/settings"
   "${FG_WEB_FONTS}@/fonts"
@@ -54,10 +55,10 @@ endforeach()
 target_link_options(fennigold PRIVATE
   ${preload}
   "SHELL:--shell-file ${shell}"
-  "SHELL:--exclude-file *.xcf"
-  # The smeared symbols of a spinning reel lose nothing at the next size down, and their
-  # largest size is a quarter of the download by itself.
-  "SHELL:--exclude-file *luckyoddsblur@3x.png"
+  # WebGL 2 draws the frames through SDL's OpenGL ES renderer; without it, the painter in
+  # memory does.
+  -sMIN_WEBGL_VERSION=2
+  -sMAX_WEBGL_VERSION=2
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB

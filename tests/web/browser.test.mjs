@@ -5,7 +5,7 @@
 //   node --test tests/web/browser.test.mjs      (after scripts/web --build and the desktop build)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -100,6 +100,7 @@ let backendUrl;
 let settings;
 let site;
 let browser;
+let gpuBrowser; // draws WebGL with SwiftShader: the page takes the GPU path
 const figures = {};
 
 before(async () => {
@@ -130,11 +131,14 @@ before(async () => {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  gpuBrowser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+    args: [...args.slice(1), '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] });
   fs.mkdirSync(shots, { recursive: true });
 });
 
 after(async () => {
   await browser?.close();
+  await gpuBrowser?.close();
   for (const child of children) {
     try {
       process.kill(-child.pid, 'SIGTERM');
@@ -151,22 +155,27 @@ after(async () => {
   console.log(`web figures: ${JSON.stringify(figures)}`);
 });
 
+// What a page at the largest picture size fetches to start: the fonts for other scripts
+// and emoji come only when a text needs them.
 test('the download, compressed as served, stays under 8 MB', () => {
   let total = 0;
-  for (const file of fs.readdirSync(web)) total += zlib.gzipSync(fs.readFileSync(path.join(web, file)), { level: 9 }).length;
+  for (const file of fs.readdirSync(web)) {
+    if (/^(index\.|pictures@3x\.|manifest\.|sw\.js$)/.test(file) && !file.endsWith('.br'))
+      total += zlib.gzipSync(fs.readFileSync(path.join(web, file)), { level: 9 }).length;
+  }
   figures.downloadBytes = total;
   assert.ok(total < 8 * 1024 * 1024, `${total} bytes`);
 });
 
 // Loads the page in a fresh context (a cold cache) and waits for the game's first frame.
-async function open(context) {
+async function open(context, url = site) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(message.text());
   });
-  await page.goto(site);
+  await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
   return { page, problems };
 }
@@ -365,6 +374,243 @@ test('back from the machine, and an account registered from the browser reaches 
   }
 });
 
+// The mean difference of two screenshots of one size, per colour channel (0..255),
+// measured by the page itself.
+async function meanDifference(page, a, b) {
+  return page.evaluate(async ([x, y]) => {
+    const pixels = async (png) => {
+      const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(picture.width, picture.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(picture, 0, 0);
+      return context.getImageData(0, 0, picture.width, picture.height).data;
+    };
+    const [p, q] = await Promise.all([pixels(x), pixels(y)]);
+    let sum = 0;
+    for (let i = 0; i < p.length; i += 4) sum += Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
+    return sum / ((p.length / 4) * 3);
+  }, [a.toString('base64'), b.toString('base64')]);
+}
+
+// A page whose service worker has taken it over, with its build kept.
+async function openKept(context, url = site) {
+  const opened = await open(context, url);
+  await opened.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+  });
+  return opened;
+}
+
+// Offline, the backend cannot be reached: the browser says so for each request.
+const offlineNoise = /ERR_INTERNET_DISCONNECTED|ERR_FAILED|ERR_CONNECTION_REFUSED|could not reach|backend/i;
+
+test('offline after one visit, the game reloads from its service worker and plays on with its credits', async () => {
+  const [width, height] = [1366, 768];
+  const context = await gpuBrowser.newContext({ viewport: { width, height } });
+  let driver = new Driver(`${width}x${height}`);
+  try {
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    let { page, problems } = await openKept(context);
+    await page.waitForTimeout(2500);
+    let click = presser(page, driver, width, height);
+    await click('play', 2500);
+    await click('spin', 6000);
+    const played = await storedDocument(page, 'playerscores.json');
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+    const reloaded = await storedDocument(page, 'playerscores.json');
+    assert.equal(reloaded.totalcredits, played.totalcredits);
+    assert.equal(reloaded.level, played.level);
+    driver.close();
+    driver = new Driver(`${width}x${height}`);
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    await page.waitForTimeout(2500);
+    click = presser(page, driver, width, height);
+    await click('play', 2500);
+    await click('spin', 6000);
+    await page.screenshot({ path: path.join(shots, 'offline-spin-1366x768.png') });
+    const spun = await documentNow(page, 'playerscores.json');
+    assert.notEqual(spun.totalcredits, played.totalcredits, 'a spin offline changes the credits');
+    assert.equal(await page.evaluate(() => Module.ccall('fg_painter', 'string', [], [])), 'gpu');
+    assert.deepEqual(problems.filter((text) => !offlineNoise.test(text)), []);
+  } finally {
+    driver.close();
+    await context.close();
+  }
+});
+
+// A second build of the game: the same files but for its module, whose name and hash
+// therefore differ, published as scripts/web-publish.mjs does.
+function publishAnotherBuild() {
+  const stage = path.join(work, 'stage-b');
+  fs.cpSync(path.join(root, 'build', 'web-stage'), stage, { recursive: true });
+  fs.appendFileSync(path.join(stage, 'index.js'), '\n// another build\n');
+  const out = path.join(work, 'build-b');
+  const published = spawnSync('node', [path.join(root, 'scripts', 'web-publish.mjs'), stage, out], { encoding: 'utf8' });
+  assert.equal(published.status, 0, published.stderr);
+  return out;
+}
+
+test('a new build takes over from the old one whole, online and then offline', async () => {
+  const served = path.join(work, 'site');
+  fs.symlinkSync(web, served);
+  const port = await freePort();
+  const server = start('node', [path.join(root, 'scripts', 'web-serve.mjs'), served, '--port', String(port)]);
+  server.stdout.resume();
+  const url = `http://127.0.0.1:${port}/`;
+  await waitFor('second web server', async () => (await fetch(url)).ok, 20);
+  const context = await gpuBrowser.newContext({ viewport: { width: 1366, height: 768 } });
+  try {
+    const { page, problems } = await openKept(context, url);
+    const first = await page.evaluate(() => Module.buildId);
+    const next = publishAnotherBuild();
+    fs.rmSync(served);
+    fs.symlinkSync(next, served);
+
+    const loaded = [];
+    page.on('request', (request) => loaded.push(new URL(request.url()).pathname.slice(1)));
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+    const second = await page.evaluate(() => Module.buildId);
+    assert.notEqual(second, first);
+    const build = await page.evaluate(() => Module.build);
+    const scripts = loaded.filter((name) => /^index\..*\.(js|wasm|data)$/.test(name));
+    assert.deepEqual(scripts.sort(), ['index.js', 'index.wasm', 'index.data'].map((name) => build[name]).sort(),
+      'the page runs the new build\'s module, wasm and data together');
+    // Once the new worker holds the whole new build, the old build's cache is gone.
+    await waitFor('the new build kept', () => page.evaluate(async (id) => (await caches.keys()).join() === `fennigold-${id}`,
+      second), 60);
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => Module.buildId), second);
+    assert.deepEqual(problems.filter((text) => !offlineNoise.test(text)), []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a lost WebGL context comes back and the game draws on', async () => {
+  const [width, height] = [844, 390];
+  const context = await gpuBrowser.newContext({ viewport: { width, height }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const driver = new Driver(`${width}x${height}`);
+  try {
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    const { page, problems } = await open(context);
+    await page.waitForTimeout(2500);
+    const press = presser(page, driver, width, height, true);
+    await press('play', 4500);
+    assert.equal(await page.evaluate(() => Module.ccall('fg_painter', 'string', [], [])), 'gpu');
+    const before = await page.screenshot({ path: path.join(shots, 'before-loss-844x390.png') });
+    await page.evaluate(() => new Promise((resolve) => {
+      const lose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      Module.canvas.addEventListener('webglcontextrestored', () => setTimeout(resolve, 1500), { once: true });
+      lose.loseContext();
+      setTimeout(() => lose.restoreContext(), 500);
+    }));
+    const restored = await page.screenshot({ path: path.join(shots, 'restored-844x390.png') });
+    const black = await meanDifference(page, restored, await blackShot(page, width, height, 3));
+    assert.ok(black > 20, `the restored frame is drawn, not blank (${black.toFixed(1)} from black)`);
+    const difference = await meanDifference(page, before, restored);
+    figures.restoredDifference = Math.round(difference * 100) / 100;
+    assert.ok(difference < 8, `the restored frame is the machine as before (mean difference ${difference.toFixed(2)})`);
+    await press('spin', 6000);
+    // The reels, which the spin turned.
+    const reels = { x: width * 0.25, y: height * 0.17, width: width * 0.5, height: height * 0.4 };
+    await page.screenshot({ path: path.join(shots, 'restored-spin-844x390.png') });
+    const spun = await meanDifference(page, await cropped(page, restored, reels), await page.screenshot({ clip: reels }));
+    assert.ok(spun > 5, `the spin is drawn after the context came back (${spun.toFixed(2)})`);
+    assert.deepEqual(problems, []);
+  } finally {
+    driver.close();
+    await context.close();
+  }
+});
+
+// The part `clip` (in CSS pixels) of a screenshot of the whole page, as a PNG.
+async function cropped(page, png, clip) {
+  const base64 = await page.evaluate(async ([shot, c]) => {
+    const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${shot}`)).blob());
+    const r = picture.width / innerWidth; // the screenshot's pixels, whatever the canvas's
+    const canvas = new OffscreenCanvas(Math.round(c.width * r), Math.round(c.height * r));
+    canvas.getContext('2d').drawImage(picture, -Math.round(c.x * r), -Math.round(c.y * r));
+    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return btoa(text);
+  }, [png.toString('base64'), clip]);
+  return Buffer.from(base64, 'base64');
+}
+
+// A black screenshot of the page's size at `ratio` screen pixels to a CSS pixel, to tell a
+// drawn frame from none.
+async function blackShot(page, width, height, ratio) {
+  const png = await page.evaluate(async ([w, h, r]) => {
+    const canvas = new OffscreenCanvas(w * r, h * r);
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, w * r, h * r);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return btoa(text);
+  }, [width, height, ratio]);
+  return Buffer.from(png, 'base64');
+}
+
+test('a name in Japanese in the options is drawn with the font fetched for it, not left out', async () => {
+  const [width, height] = [1366, 768];
+  // No service worker: it would fetch the fonts ahead of the page, out of the test's reach.
+  const context = await gpuBrowser.newContext({ viewport: { width, height }, serviceWorkers: 'block' });
+  const driver = new Driver(`${width}x${height}`);
+  try {
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    const { page, problems } = await open(context);
+    // The fonts for other scripts are held back until the name has been drawn without them.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const asked = [];
+    await page.route(/fonts-more\..*\.pack$/, async (route) => {
+      asked.push(route.request().url());
+      await held;
+      await route.continue();
+    });
+    await page.waitForTimeout(2500);
+    const click = presser(page, driver, width, height);
+    await click('options', 2000);
+    await click('register', 2000);
+    await click('username', 500);
+    const name = `山田${String(Date.now()).slice(-4)}`;
+    await page.keyboard.insertText(name);
+    for (const id of ['password', 'password2']) {
+      await click(id, 500);
+      await page.keyboard.insertText('a-long-web-password');
+    }
+    await click('go', 4000);
+    // The name in its field, where the layout puts it.
+    const field = await driver.where('username', width, height);
+    const clip = { x: field.x - 170, y: field.y - 28, width: 340, height: 56 };
+    const without = await page.screenshot({ clip });
+    await page.screenshot({ path: path.join(shots, 'japanese-before-font-1366x768.png') });
+    assert.ok(asked.length > 0, 'the name asks for the fonts of other scripts');
+    release();
+    await page.waitForTimeout(3000);
+    const withFont = await page.screenshot({ clip, path: path.join(shots, 'japanese-name-1366x768.png') });
+    await page.screenshot({ path: path.join(shots, 'japanese-options-1366x768.png') });
+    const difference = await meanDifference(page, without, withFont);
+    assert.ok(difference > 2, `the name's characters are drawn once the font is there (mean difference ${difference.toFixed(2)})`);
+    assert.deepEqual(problems, []);
+  } finally {
+    driver.close();
+    await context.close();
+  }
+});
+
 // The pixels of a PNG file (8 bits a channel, RGB or RGBA, not interlaced) as RGBA rows.
 function decodePng(bytes) {
   let at = 8, width = 0, height = 0, channels = 4;
@@ -417,20 +663,27 @@ test('names in other scripts are drawn as the desktop draws them', async () => {
       await page.keyboard.insertText(name);
       await driver.send({ cmd: 'type', id: 'username', text: name });
       await driver.send({ cmd: 'advance', ms: 300 });
-      await page.waitForTimeout(500);
       const browserShot = path.join(shots, `name-${tag}-browser.png`), desktopShot = path.join(shots, `name-${tag}-desktop.png`);
-      await page.screenshot({ path: browserShot });
       await driver.send({ cmd: 'screenshot', path: desktopShot });
       const field = (await driver.send({ cmd: 'state' })).objects.username;
       assert.equal(field.text, name);
-      const a = decodePng(fs.readFileSync(browserShot)), b = decodePng(fs.readFileSync(desktopShot));
-      assert.equal(a.width, b.width);
+      const b = decodePng(fs.readFileSync(desktopShot));
       const scale = width / 568; // the content area of 1136 × 640
-      let total = 0, count = 0;
-      for (let y = Math.round((field.y - field.height / 2) * scale); y < (field.y + field.height / 2) * scale; ++y)
-        for (let x = Math.round((field.x - field.width / 2) * scale); x < (field.x + field.width / 2) * scale; ++x)
-          for (let k = 0; k < 3; ++k, ++count) total += Math.abs(a.pixels[(y * a.width + x) * 4 + k] - b.pixels[(y * b.width + x) * 4 + k]);
-      assert.ok(total / count < 6, `${tag}: the field differs by ${(total / count).toFixed(1)} a channel (${browserShot})`);
+      // The page fetches the fonts of other scripts when the name needs them, then draws it
+      // again: its field is compared until it matches or the fonts had time to come.
+      let difference = Infinity;
+      for (let tries = 0; tries < 20 && !(difference < 6); ++tries) {
+        await page.waitForTimeout(500);
+        await page.screenshot({ path: browserShot });
+        const a = decodePng(fs.readFileSync(browserShot));
+        assert.equal(a.width, b.width);
+        let total = 0, count = 0;
+        for (let y = Math.round((field.y - field.height / 2) * scale); y < (field.y + field.height / 2) * scale; ++y)
+          for (let x = Math.round((field.x - field.width / 2) * scale); x < (field.x + field.width / 2) * scale; ++x)
+            for (let k = 0; k < 3; ++k, ++count) total += Math.abs(a.pixels[(y * a.width + x) * 4 + k] - b.pixels[(y * b.width + x) * 4 + k]);
+        difference = total / count;
+      }
+      assert.ok(difference < 6, `${tag}: the field differs by ${difference.toFixed(1)} a channel (${browserShot})`);
       await click('close', 1000);
     }
     assert.deepEqual(problems, []);

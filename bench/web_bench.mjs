@@ -1,0 +1,253 @@
+// The browser build's budget in Debian's chromium, headless: the GPU path (WebGL 2 drawn
+// by SwiftShader, on the processor) beside the CPU path (WebGL refused, the painter in
+// memory), on a phone (844x390, 3 pixels to a CSS pixel, touch) and a desktop (1366x768).
+// For each: the frame intervals and the busiest game frame while the reels spin, the bytes
+// before the first frame by kind of file, the first frame cold over a throttled link and
+// warm from the service worker, and the page's memory after playing. It also saves the
+// menu and the machine of each run and prints the mean difference of the GPU path's
+// screenshots from the CPU path's.
+//   node bench/web_bench.mjs [--play-seconds N] [--pixels N]   (after scripts/web --build and
+//                                                               the desktop build, which says
+//                                                               where to tap)
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { createRequire } from 'node:module';
+
+const root = path.resolve(import.meta.dirname, '..');
+const { chromium } = createRequire(path.join(root, 'tests', 'web', 'package.json'))('playwright-core');
+const web = path.join(root, 'build', 'web');
+const game = process.env.FG_GAME || path.join(root, 'build', 'fennigold');
+const shots = path.join(root, 'build', 'web-bench-shots');
+const playSeconds = Number(process.argv[process.argv.indexOf('--play-seconds') + 1]) || 120;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-web-bench-'));
+
+const sizes = [
+  { name: '844x390 x3', width: 844, height: 390, ratio: 3, touch: true },
+  { name: '1366x768 x1', width: 1366, height: 768, ratio: 1, touch: false },
+];
+// --pixels N: the phone's canvas drawn at N pixels to a CSS pixel instead of the page's
+// budget of 2 (--pixels 3: every pixel of the screen).
+const pixels = process.argv.includes('--pixels') ? Number(process.argv[process.argv.indexOf('--pixels') + 1]) : 2;
+sizes[0] = { ...sizes[0], name: `844x390 x3 drawn x${pixels}`, query: `?pixels=${pixels}` };
+const common = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const paths = {
+  gpu: [...common, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  cpu: [...common, '--disable-gpu', '--disable-webgl'],
+};
+
+// The headless game, asked where things are on each screen.
+class Driver {
+  constructor(size) {
+    this.child = spawn(game, ['--headless', '--driver', '--data-dir', fs.mkdtempSync(path.join(work, 'driver-')),
+      '--size', size, '--seed', '1'], { stdio: ['pipe', 'pipe', 'ignore'] });
+    this.lines = readline.createInterface({ input: this.child.stdout })[Symbol.asyncIterator]();
+  }
+  async send(command) {
+    this.child.stdin.write(JSON.stringify(command) + '\n');
+    const reply = JSON.parse((await this.lines.next()).value);
+    if (!reply.ok) throw new Error(`driver: ${reply.error}`);
+    return reply;
+  }
+  async where(id, width, height) {
+    const state = await this.send({ cmd: 'state' });
+    const o = state.objects[id];
+    const scale = Math.min(width / state.contentWidth, height / state.contentHeight);
+    return { x: (width - state.contentWidth * scale) / 2 + o.x * scale, y: (height - state.contentHeight * scale) / 2 + o.y * scale };
+  }
+  close() { this.child.stdin.end(); }
+}
+
+function serve() {
+  const server = spawn('node', [path.join(root, 'scripts', 'web-serve.mjs'), web, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve) => {
+    readline.createInterface({ input: server.stdout }).once('line', (line) => resolve({ server, url: line.replace('web: ', '') }));
+  });
+}
+
+function kindOf(url) {
+  const name = new URL(url).pathname;
+  if (/pictures/.test(name)) return 'pictures';
+  if (/fonts-/.test(name)) return 'fonts (fetched later)';
+  if (/\.wasm$/.test(name)) return 'wasm';
+  if (/\.js$/.test(name)) return 'js';
+  if (/\.data$/.test(name)) return 'data (fonts, sounds, settings)';
+  return 'page and the rest';
+}
+
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] : NaN;
+};
+
+async function measure(browser, url, size, pathName) {
+  const context = await browser.newContext({ viewport: { width: size.width, height: size.height },
+    deviceScaleFactor: size.ratio, hasTouch: size.touch, isMobile: size.touch });
+  const driver = new Driver(`${size.width}x${size.height}`);
+  const result = {};
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40,
+      downloadThroughput: (20e6 / 8), uploadThroughput: (20e6 / 8) });
+    const urls = new Map();
+    const bytes = {};
+    let firstFrame = false;
+    cdp.on('Network.responseReceived', (event) => urls.set(event.requestId, event.response.url));
+    cdp.on('Network.loadingFinished', (event) => {
+      if (firstFrame || !urls.has(event.requestId)) return;
+      const kind = kindOf(urls.get(event.requestId));
+      bytes[kind] = (bytes[kind] || 0) + event.encodedDataLength;
+    });
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    await page.goto(url + (size.query || ''));
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
+    firstFrame = true;
+    result.painter = await page.evaluate(() => Module.ccall('fg_painter', 'string', [], []));
+    result.coldFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    result.bytes = bytes;
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+    // Where the buttons are comes from the driver, which follows to the machine only: the
+    // spins' results differ between the two, and the button stays where it is.
+    const places = {};
+    const tap = async (id, ms) => {
+      places[id] = places[id] || (await driver.where(id, size.width, size.height));
+      const { x, y } = places[id];
+      if (size.touch) await page.touchscreen.tap(x, y);
+      else await page.mouse.click(x, y);
+      if (id === 'play') {
+        await driver.send({ cmd: 'tap', id });
+        await driver.send({ cmd: 'advance', ms });
+      }
+      await page.waitForTimeout(ms);
+    };
+    await page.waitForTimeout(2500);
+    const tag = `${pathName}-${size.width}x${size.height}`;
+    result.menuShot = await page.screenshot({ path: path.join(shots, `menu-${tag}.png`) });
+    await tap('play', 4500);
+    result.machineShot = await page.screenshot({ path: path.join(shots, `machine-${tag}.png`) });
+
+    // The frames of several spins, each one watched while its reels turn.
+    const intervals = [];
+    let busiest = 0;
+    const started = Date.now();
+    let spins = 0;
+    do {
+      await page.evaluate(() => {
+        Module._fg_reset_busiest_frame();
+        const frames = (window.benchFrames = []);
+        const step = (t) => {
+          if (window.benchFrames !== frames) return; // a later watch took over
+          frames.push(t);
+          requestAnimationFrame(step);
+        };
+        requestAnimationFrame(step);
+      });
+      await tap('spin', 4000);
+      const frames = await page.evaluate(() => { const f = window.benchFrames; window.benchFrames = null; return f; });
+      for (let i = 1; i < frames.length; i++) intervals.push(frames[i] - frames[i - 1]);
+      busiest = Math.max(busiest, await page.evaluate(() => Module._fg_busiest_frame_ms()));
+      spins++;
+    } while (Date.now() - started < playSeconds * 1000);
+    result.spins = spins;
+    result.p95 = percentile(intervals, 95);
+    result.median = percentile(intervals, 50);
+    result.busiest = busiest;
+    result.memory = await page.evaluate(() => (performance.memory ? performance.memory.usedJSHeapSize : 0) + HEAPU8.length);
+
+    // Warm: the same page again, from the service worker's copy.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
+    result.warmFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    result.page = page;
+    return { result, close: async () => { driver.close(); await context.close(); } };
+  } catch (error) {
+    driver.close();
+    await context.close();
+    throw error;
+  }
+}
+
+const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+const ms = (n) => `${n.toFixed(1)} ms`;
+
+async function main() {
+  fs.mkdirSync(shots, { recursive: true });
+  const { server, url } = await serve();
+  const results = {};
+  const browsers = {};
+  const open = [];
+  try {
+    for (const [name, args] of Object.entries(paths)) {
+      browsers[name] = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+      for (const size of sizes) {
+        const run = await measure(browsers[name], url, size, name);
+        results[`${name} ${size.name}`] = run.result;
+        open.push(run);
+      }
+    }
+    const rows = [
+      ['painter', (r) => r.painter],
+      ['spins watched', (r) => String(r.spins)],
+      ['frame interval p95 while spinning', (r) => ms(r.p95)],
+      ['frame interval median while spinning', (r) => ms(r.median)],
+      ['busiest game frame while spinning', (r) => ms(r.busiest)],
+      ['first frame, cold, 20 Mbit/s 40 ms', (r) => ms(r.coldFirstFrameMs)],
+      ['first frame, warm, service worker', (r) => ms(r.warmFirstFrameMs)],
+      [`page memory after ${playSeconds} s of play`, (r) => mb(r.memory)],
+      ['bytes before the first frame', (r) => mb(Object.values(r.bytes).reduce((a, b) => a + b, 0))],
+    ];
+    const kinds = [...new Set(Object.values(results).flatMap((r) => Object.keys(r.bytes)))].sort();
+    for (const kind of kinds) rows.push([`  of which ${kind}`, (r) => mb(r.bytes[kind] || 0)]);
+    const names = Object.keys(results);
+    console.log(`| figure | ${names.join(' | ')} |`);
+    console.log(`|---|${names.map(() => '---').join('|')}|`);
+    for (const [label, cell] of rows) console.log(`| ${label} | ${names.map((n) => cell(results[n])).join(' | ')} |`);
+
+    // The GPU path's screenshots against the CPU path's, measured in a page.
+    const page = open[0].result.page;
+    console.log('\nmean difference of the GPU path from the CPU path (0..255 per channel):');
+    for (const size of sizes) {
+      for (const shot of ['menuShot', 'machineShot']) {
+        const a = results[`gpu ${size.name}`][shot], b = results[`cpu ${size.name}`][shot];
+        // Whole, and outside the reels' window (the reels start where a run's own random
+        // numbers put them).
+        const difference = await page.evaluate(async ([x, y, outside]) => {
+          const pixels = async (png) => {
+            const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+            const canvas = new OffscreenCanvas(picture.width, picture.height);
+            canvas.getContext('2d').drawImage(picture, 0, 0);
+            return canvas.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+          };
+          const [p, q] = await Promise.all([pixels(x), pixels(y)]);
+          const width = Math.sqrt((p.length / 4) * (outside.w / outside.h)) | 0;
+          const sums = [0, 0], counts = [0, 0];
+          for (let i = 0; i < p.length; i += 4) {
+            const x = (i / 4) % width, y = Math.floor(i / 4 / width);
+            const reels = x > width * 0.2 && x < width * 0.8 && y < (p.length / 4 / width) * 0.62;
+            const d = Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
+            sums[0] += d; counts[0] += 3;
+            if (!reels) { sums[1] += d; counts[1] += 3; }
+          }
+          return [sums[0] / counts[0], sums[1] / counts[1]];
+        }, [a.toString('base64'), b.toString('base64'), { w: size.width, h: size.height }]);
+        const [whole, besides] = difference;
+        console.log(`  ${shot.replace('Shot', '')} at ${size.name}: ${whole.toFixed(2)}` +
+          (shot === 'machineShot' ? ` (outside the reels: ${besides.toFixed(2)})` : ''));
+      }
+    }
+    console.log(`\nscreenshots: ${shots}`);
+  } finally {
+    for (const run of open) await run.close();
+    for (const browser of Object.values(browsers)) await browser.close();
+    server.kill();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+await main();
