@@ -23,12 +23,13 @@ public:
     const FittedText& drawn() const { return m_drawn; }
     Fill fill;
     std::optional<std::string> shown_text() const override { return m_text; }
+    // Measures and fits the text again, as after the fonts at hand changed.
+    void remeasure();
 
 protected:
     void draw_self(Painter& painter, const Affine& world, double alpha) override;
 
 private:
-    void remeasure();
     TextMeasure& m_measure;
     std::string m_text;
     FontSpec m_font;

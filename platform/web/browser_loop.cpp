@@ -1,5 +1,6 @@
 #include "platform/web/browser_loop.hpp"
 
+#include "platform/widgets/fonts_changed.hpp"
 #include "platform/widgets/text_field.hpp"
 
 #include <emscripten/emscripten.h>
@@ -194,6 +195,7 @@ EMSCRIPTEN_KEEPALIVE void fg_fonts_arrived(const char* dir)
     if (!fg::run.engine)
         return;
     fg::run.engine->screen().fonts().add_fonts(dir);
+    fg::fonts_changed(fg::run.engine->stage().root());
     fg::run.engine->screen().invalidate();
 }
 

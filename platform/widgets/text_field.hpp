@@ -38,10 +38,11 @@ public:
     static void backspace_focused();
     static void return_focused();
     static bool any_focused();
+    // Sizes and places the text again, as after the fonts at hand changed.
+    void place_text();
 
 private:
     void refresh();
-    void place_text();
     TextMeasure& m_measure;
     FontSpec m_font;
     std::shared_ptr<RectShape> m_box;
