@@ -9,8 +9,10 @@ start_game() {
 }
 
 # Starts the game again on the documents that are there and waits for its window.
+# One seed for every run: a spin that happened to draw the wheel bonus would cover the
+# controls that the tests click next.
 launch_game() {
-  "$game" --data-dir "$dir/data" --settings "$settings" 2>>"$dir/stderr" &
+  "$game" --data-dir "$dir/data" --settings "$settings" --seed 1 2>>"$dir/stderr" &
   pid=$!
   trap 'kill $pid 2>/dev/null || true' EXIT
   wid=""
