@@ -18,6 +18,8 @@ import tempfile
 import threading
 import time
 
+from driver_pipe import DriverPipe
+
 DDS, BAR1, BAR2, BAR3, BONUS, CHERRIES, SEVEN = 12, 15, 19, 23, 27, 28, 36
 RIGS = [
     [BAR1, DDS, BAR2, BAR3, DDS, SEVEN, CHERRIES, DDS, BAR1],      # big win
@@ -30,7 +32,7 @@ DOCUMENTS = ["playerscores.json", "gamesettings.json", "upgradetime.json", "luck
              "timeremaining.json", "progressivetimer.json", "fbtimer.json", "user.json"]
 
 
-class Lane:
+class Lane(DriverPipe):
     def __init__(self, game, seed, kills):
         self.game, self.random, self.kills = game, random.Random(seed), kills
         self.dir = tempfile.mkdtemp(prefix="fennigold-soak-")
@@ -44,17 +46,6 @@ class Lane:
              "--seed", str(self.random.randrange(1 << 30))],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.counts["restarts"] += 1
-
-    def send(self, command):
-        self.proc.stdin.write(json.dumps(command) + "\n")
-        self.proc.stdin.flush()
-
-    def cmd(self, command):
-        self.send(command)
-        line = self.proc.stdout.readline()
-        if not line:
-            raise RuntimeError("the driver ended on " + json.dumps(command))
-        return json.loads(line)
 
     def problem(self, text):
         self.counts["problems"].append(text)

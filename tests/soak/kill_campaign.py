@@ -21,6 +21,8 @@ import tempfile
 import threading
 import time
 
+from driver_pipe import DriverPipe
+
 DDS, BAR1, BAR2, BAR3, BONUS, CHERRIES, SEVEN, ZEL = 12, 15, 19, 23, 27, 28, 36, 41
 NOW = 1_700_000_000
 WHEEL_PEAK = 55
@@ -71,22 +73,11 @@ ENDINGS = ["kill at a virtual instant", "kill at a wall instant", "SIGTERM", "SI
            "suspend, then kill", "exit, then kill"]
 
 
-class Game:
+class Game(DriverPipe):
     def __init__(self, binary, directory, seed):
         self.proc = subprocess.Popen(
             [binary, "--headless", "--driver", "--data-dir", directory, "--now", str(NOW), "--seed", str(seed)],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-
-    def send(self, command):
-        self.proc.stdin.write(json.dumps(command) + "\n")
-        self.proc.stdin.flush()
-
-    def cmd(self, command):
-        self.send(command)
-        line = self.proc.stdout.readline()
-        if not line:
-            raise RuntimeError("the driver ended on " + json.dumps(command))
-        return json.loads(line)
 
     def run(self, commands):
         for command in commands:
