@@ -1,13 +1,12 @@
 // Runs the backend on this machine until Ctrl-C: a private PostgreSQL cluster under the
-// data directory (made on first use), N parse-server instances on free loopback ports
-// (sharing a Redis when N > 1) and HAProxy in front of them at the address of the game's
-// settings; each is started again when it dies.
+// data directory (made on first use), N parse-server instances on Unix sockets in
+// DATA/instances (sharing a Redis when N > 1) and HAProxy in front of them at the address of
+// the game's settings; each is started again when it dies.
 // Usage: node run.js [--data-dir DIR] [--pg-port N] [--instances N]
 'use strict';
 
 const path = require('node:path');
 
-const { freePort } = require('./lib/cluster');
 const { readSettings } = require('./lib/options');
 const { Stack } = require('./lib/stack');
 
@@ -41,12 +40,12 @@ async function main() {
   const args = parseArgs(process.argv.slice(2));
   const settingsFile = process.env.FG_SETTINGS || path.join(__dirname, '..', 'settings', 'fennigold.json');
   const { url } = readSettings(settingsFile);
-  const ports = [];
-  for (let i = 0; i < args.instances; i++) ports.push(await freePort());
   const mountPath = url.pathname.replace(/\/+$/, '') || '/parse';
   const balancer = { host: url.hostname, port: Number(url.port || 1337), mountPath };
 
-  const stack = new Stack({ dataDir: args.dataDir, pgPort: args.pgPort, ports, balancer, env: { FG_SETTINGS: settingsFile } });
+  const stack = new Stack({
+    dataDir: args.dataDir, pgPort: args.pgPort, instances: args.instances, balancer, env: { FG_SETTINGS: settingsFile },
+  });
   let stopping = null;
   const stop = (signal) => {
     if (!stopping) {
@@ -65,7 +64,7 @@ async function main() {
 
   await stack.start();
   console.log(`backend: http://${balancer.host}:${balancer.port}${mountPath} (HAProxy) in front of ` +
-    `${ports.length} instance${ports.length > 1 ? 's' : ''} on ports ${ports.join(', ')}` +
+    `${args.instances} instance${args.instances > 1 ? 's' : ''} on sockets in ${stack.socketsDir}` +
     `${stack.redis ? `, Redis on ${stack.redis.port}` : ''}`);
   console.log(`backend: data in ${args.dataDir}, logs in ${stack.cluster.logsDir}; Ctrl-C stops`);
 }

@@ -12,6 +12,7 @@ const { ParseServer } = require('parse-server');
 const Config = require('parse-server/lib/Config');
 
 const { gate } = require('./lib/gate');
+const { clearSocket, openToGroup } = require('./lib/listen_socket');
 const { loginLimit } = require('./lib/login_limit');
 const { buildOptions, redisUrl, MAX_BODY_BYTES } = require('./lib/options');
 const { progressUploads } = require('./lib/progress_uploads');
@@ -40,7 +41,11 @@ async function main() {
     limiterClient.on('error', () => {});
     limiterClient.connect().catch(reportRedis);
   }
-  const trusted = new Set(options.trustProxy || []);
+  const socket = process.env.FG_SOCKET || null;
+  // On a socket only the balancer reaches the instance; on TCP only the addresses named.
+  const proxies = new Set(socket ? [] : options.trustProxy || []);
+  const trusted = socket ? () => true
+    : (address) => proxies.has(address) || proxies.has((address || '').replace(/^::ffff:/, ''));
   // Ready only while a query through the instance's own pool is answered, and Redis
   // answers when there is one.
   const checks = gate({
@@ -48,13 +53,15 @@ async function main() {
     ready: () => Promise.all([adapter()._client.one('SELECT 1'), options.cacheAdapter ? options.cacheAdapter.ping() : null]),
     logger: options.loggerAdapter,
     maxBodyBytes: MAX_BODY_BYTES,
-    trusted: (address) => trusted.has(address) || trusted.has((address || '').replace(/^::ffff:/, '')),
+    trusted,
     logins: loginLimit({ client: limiterClient, onError: reportRedis }),
   });
   const uploads = progressUploads({ appId: options.appId, mountPath: options.mountPath, serverURL: options.serverURL });
   options.middleware = (req, res, next) => checks(req, res, (error) => (error ? next(error) : uploads(req, res, next)));
 
+  if (socket) await clearSocket(socket);
   const server = await ParseServer.startApp(options);
+  if (socket) openToGroup(socket);
   // Idle connections stay open longer than a load balancer keeps its own (commonly 60 s),
   // so that it never sends a request on a connection this side is closing.
   const keepAlive = Number(process.env.FG_KEEP_ALIVE_TIMEOUT_MS || 65000);
@@ -72,7 +79,7 @@ async function main() {
     process.on('disconnect', () => server.handleShutdown());
     process.send({ ready: true, port: options.port });
   }
-  console.log(`server: listening on http://${options.host}:${options.port}${options.mountPath}`);
+  console.log(`server: listening on ${socket ? `${socket} (${options.mountPath})` : `http://${options.host}:${options.port}${options.mountPath}`}`);
 }
 
 main().catch((error) => {

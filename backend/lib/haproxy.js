@@ -1,7 +1,8 @@
 // HAProxy in front of the instances, on the settings' address: round robin over the
 // instances whose readiness probe (a query through the instance's database pool) answers,
-// a failed connection retried on another instance. It connects to the instances from its
-// own loopback address, the only one whose X-Forwarded-For the instances believe.
+// a failed connection retried on another instance. It reaches each instance on its Unix
+// socket, in a folder no other user can open, so the X-Forwarded-For the instances believe
+// is its own.
 'use strict';
 
 const fs = require('node:fs');
@@ -13,8 +14,6 @@ const { logOutput } = require('./child_log');
 const { LogFile } = require('./log_file');
 
 const HAPROXY_BIN = process.env.FG_HAPROXY_BIN || '/usr/sbin/haproxy';
-// The address HAProxy connects from; FG_TRUST_PROXY of the instances names it.
-const BALANCER_SOURCE = '127.0.0.2';
 // The header that carries the time HAProxy received a request (lib/ordered_writes.js).
 const RECEIVED_HEADER = 'X-Fg-Received';
 const MAX_CONNECTIONS_PER_SOURCE = 200;
@@ -27,6 +26,9 @@ const SLOW_MS = 1000;
 function repeatable(mountPath) {
   return `METH_GET || METH_HEAD || { method PUT } { path_reg ^${mountPath}/classes/Score/[A-Za-z0-9]+$ }`;
 }
+
+// An instance is a socket's path, or a port on loopback.
+const serverAddress = (instance) => (typeof instance === 'number' ? `127.0.0.1:${instance}` : instance);
 
 function config({ host, port, mountPath, instances }) {
   // No global maxconn: HAProxy sizes it to the open-file limit it is given, where a fixed
@@ -69,19 +71,20 @@ frontend parse
   # late (after it was sent to another) puts nothing older back. Whatever a client sent
   # under this name is replaced.
   http-request set-header ${RECEIVED_HEADER} %[date(0,us)]
+  # The client's address as HAProxy saw it is the only one the instances take.
+  http-request del-header X-Forwarded-For
   http-request disable-l7-retry unless ${repeatable(mountPath)}
   default_backend instances
 
 backend instances
   balance roundrobin
   option forwardfor
-  source ${BALANCER_SOURCE}
   option httpchk GET ${mountPath}/ready
   http-check expect status 200
   # A stopped instance fails two checks of 0.8 s and is out within 2 s; one that is only
   # busy answers its check within that.
   default-server check inter 200ms fastinter 100ms downinter 500ms rise 2 fall 2 maxconn 1000
-${instances.map((p, i) => `  server instance${i} 127.0.0.1:${p}`).join('\n')}
+${instances.map((instance, i) => `  server instance${i} ${serverAddress(instance)}`).join('\n')}
 `;
 }
 
@@ -140,4 +143,4 @@ class Balancer {
   }
 }
 
-module.exports = { Balancer, BALANCER_SOURCE, RECEIVED_HEADER };
+module.exports = { Balancer, RECEIVED_HEADER };

@@ -11,6 +11,9 @@
 //   FG_MASTER_KEY_FILE          the master key (required; the key never sits in the environment)
 //   FG_MAINTENANCE_KEY_FILE     the maintenance key (required)
 //   FG_HOST, FG_PORT            where to listen (default 127.0.0.1 and the settings URL's port)
+//   FG_SOCKET                   listen on this Unix socket instead, in a folder only the
+//                               balancer can open: every peer is then the balancer, and the
+//                               last address of X-Forwarded-For (the one it appended) counts
 //   FG_LOGS_FOLDER              parse-server's log files (unset: console only)
 //   FG_TRUST_PROXY              the load balancer's addresses, whose X-Forwarded-For is
 //                               believed (default none: the peer's own address counts)
@@ -20,8 +23,8 @@
 //   FG_LOG_NAME                 the log files' name in that folder (default parse-server)
 //   FG_LOG_MAX_BYTES            size at which a log file is rotated (default 10 MB; 5 kept)
 //   FG_KEEP_ALIVE_TIMEOUT_MS    idle keep-alive connections (default 65000; server.js)
-//   FG_RATE_LIMITS_EXEMPT_LOOPBACK  1: requests from 127.0.0.1 are not rate limited (a
-//                               test machine's; default: every address is counted)
+//   FG_RATE_LIMIT_FACTOR        every rate limit's count multiplied by this whole number
+//                               (default 1; a test machine's clients may need more)
 //   FG_ALLOW_ORIGIN             the web pages whose scripts may call (comma-separated origins;
 //                               default http://127.0.0.1:8080, where scripts/web serves the game)
 'use strict';
@@ -97,11 +100,17 @@ function redisUrl(env) {
   return url.toString();
 }
 
-function rateLimits(redis, exemptLoopback) {
+function rateFactor(value) {
+  if (value === undefined || value === '') return 1;
+  const factor = Number(value);
+  if (!Number.isInteger(factor) || factor < 1) throw new Error('FG_RATE_LIMIT_FACTOR must be a whole number of 1 or more');
+  return factor;
+}
+
+function rateLimits(redis, factor) {
   const minute = 60 * 1000;
-  // Counted per client address, loopback's included (behind HAProxy every client's
-  // address is one it appended), unless a test machine asks for 127.0.0.1 to be exempt
-  // (FG_RATE_LIMITS_EXEMPT_LOOPBACK=1). With a Redis the counts are shared by all
+  // Counted per client address, loopback's included: no address is exempt (behind HAProxy
+  // every client's address is one it appended). With a Redis the counts are shared by all
   // instances. Requests with the master key are not counted.
   return [
     { requestPath: '/login', requestTimeWindow: minute, requestCount: 20 },
@@ -111,8 +120,9 @@ function rateLimits(redis, exemptLoopback) {
     { requestPath: '/functions/deleteAccount', requestTimeWindow: 10 * minute, requestCount: 10 },
   ].map((limit) => ({
     ...limit,
+    requestCount: limit.requestCount * factor,
     errorResponseMessage: 'Too many requests.',
-    includeInternalRequests: !exemptLoopback,
+    includeInternalRequests: true,
     ...(redis ? { redisUrl: redis } : {}),
   }));
 }
@@ -135,7 +145,8 @@ function buildOptions(env = process.env) {
   const settingsFile = env.FG_SETTINGS || path.join(__dirname, '..', '..', 'settings', 'fennigold.json');
   const settings = readSettings(settingsFile);
   const mountPath = settings.url.pathname.replace(/\/+$/, '') || '/parse';
-  const host = env.FG_HOST || '127.0.0.1';
+  const socket = env.FG_SOCKET || null;
+  const host = socket ? undefined : env.FG_HOST || '127.0.0.1';
   const port = Number(env.FG_PORT || settings.url.port || 1337);
   const redis = redisUrl(env);
   const logger = new FileLogger({
@@ -160,9 +171,12 @@ function buildOptions(env = process.env) {
     ...database(env),
     mountPath,
     host,
-    port,
-    // The instance's own address, for its start-up check and Cloud Code.
-    serverURL: `http://127.0.0.1:${port}${mountPath}`,
+    // parse-server passes `port` and `host` to listen(), which takes a socket's path there.
+    port: socket || port,
+    // The instance's own address, for its start-up check and Cloud Code (which reaches the
+    // server in-process: directAccess). On a socket there is no address to check over HTTP.
+    serverURL: socket ? `http://localhost${mountPath}` : `http://127.0.0.1:${port}${mountPath}`,
+    verifyServerUrl: !socket,
     cloud,
     schema,
 
@@ -172,9 +186,10 @@ function buildOptions(env = process.env) {
       'classes/Score', 'classes/Score/[A-Za-z0-9]+', 'classes/Shares', 'functions/deleteAccount',
     ],
     allowOrigin: allowedOrigins(env.FG_ALLOW_ORIGIN),
-    rateLimit: rateLimits(redis, env.FG_RATE_LIMITS_EXEMPT_LOOPBACK === '1'),
+    rateLimit: rateLimits(redis, rateFactor(env.FG_RATE_LIMIT_FACTOR)),
     ...cacheAdapter(redis, logger),
-    trustProxy: trustProxy(env.FG_TRUST_PROXY),
+    // On a socket the one hop before the instance is the balancer.
+    trustProxy: socket ? 1 : trustProxy(env.FG_TRUST_PROXY),
     maxLimit: 100,
     maxUploadSize: `${MAX_BODY_BYTES}b`,
     allowClientClassCreation: false,

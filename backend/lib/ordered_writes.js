@@ -22,11 +22,12 @@ function nowMicros() {
 
 // Keeps the balancer's receipt when the peer is the balancer, and replaces anything else
 // with this instance's clock. Answers false for a request whose connection has already
-// closed: its peer is unknown (the address of a closed socket is), and nobody waits for
-// its answer; it is one a stopped instance ran late, and it must not be run as new.
+// closed: nobody waits for its answer; it is one a stopped instance ran late, and it must
+// not be run as new. (A closed TCP connection's peer is unknown; on a Unix socket, which
+// names no peer, `trusted` vouches for every one.)
 function stampReceipt(req, trusted) {
   const peer = req.socket.remoteAddress;
-  if (!peer || req.socket.destroyed) return false;
+  if (req.socket.destroyed || (!peer && !trusted(peer))) return false;
   const sent = req.headers[RECEIVED];
   if (!(trusted(peer) && typeof sent === 'string' && MICROS.test(sent))) {
     req.headers[RECEIVED] = nowMicros();

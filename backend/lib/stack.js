@@ -1,6 +1,8 @@
 // The whole backend on one machine: the private PostgreSQL cluster, one or more
-// parse-server instances on loopback and, when asked, HAProxy in front of them on the
-// settings' address and a Redis they share. Each is a child process of this one, started
+// parse-server instances and, when asked, HAProxy in front of them on the settings' address
+// and a Redis they share. Behind HAProxy each instance listens on a Unix socket of its own
+// in DATA/instances (mode 0700), which no other user's process can reach; without it, on a
+// loopback port. Each is a child process of this one, started
 // again when it dies (lib/supervisor.js) while the others keep serving. Used by
 // scripts/backend, the tests and the benchmark.
 'use strict';
@@ -12,14 +14,20 @@ const path = require('node:path');
 const { endLeftovers, rememberChild } = require('./children');
 const { logOutput } = require('./child_log');
 const { Cluster, freePort, writeSecret } = require('./cluster');
-const { Balancer, BALANCER_SOURCE } = require('./haproxy');
-const { LogFile } = require('./log_file');
+const { Balancer } = require('./haproxy');
+const { LogFile, privateFolder } = require('./log_file');
 const { Redis } = require('./redis');
 const { Supervised } = require('./supervisor');
 
 const SERVER = path.join(__dirname, '..', 'server.js');
 
-function serverEnv(cluster, port, extra) {
+// The longest path a Unix socket may have (sun_path holds 108 bytes with its final zero).
+const MAX_SOCKET_PATH = 107;
+
+// An instance's address: a loopback port, or the path of its socket.
+const describe = (address) => (typeof address === 'number' ? `port ${address}` : address);
+
+function serverEnv(cluster, address, extra) {
   return {
     // In production mode parse-server stops when its schema cannot be set up, rather
     // than serving without it.
@@ -31,14 +39,15 @@ function serverEnv(cluster, port, extra) {
     FG_MASTER_KEY_FILE: cluster.masterKeyFile,
     FG_MAINTENANCE_KEY_FILE: cluster.maintenanceKeyFile,
     FG_LOGS_FOLDER: cluster.logsDir,
-    FG_PORT: String(port),
+    ...(typeof address === 'number' ? { FG_PORT: String(address) } : { FG_SOCKET: address }),
     ...extra,
   };
 }
 
-// Starts one instance and resolves once it serves requests. Its console output goes,
-// redacted, to `log` (a LogFile), or to this process's own when there is none.
-function startServer(cluster, port, { log = null, env = {} } = {}) {
+// Starts one instance on `address` (lib/options.js: FG_PORT or FG_SOCKET) and resolves once
+// it serves requests. Its console output goes, redacted, to `log` (a LogFile), or to this
+// process's own when there is none.
+function startServer(cluster, address, { log = null, env = {} } = {}) {
   return new Promise((resolve, reject) => {
     const stdio = log ? ['ignore', 'pipe', 'pipe', 'ipc'] : ['ignore', 'inherit', 'inherit', 'ipc'];
     // A larger young generation: each request makes much short-lived garbage, and fewer
@@ -46,16 +55,16 @@ function startServer(cluster, port, { log = null, env = {} } = {}) {
     const nodeArgs = ['--max-semi-space-size=64',
       ...(process.env.FG_SERVER_NODE_ARGS || '').split(' ').filter(Boolean)];
     const child = spawn(process.execPath, [...nodeArgs, SERVER], {
-      env: serverEnv(cluster, port, env),
+      env: serverEnv(cluster, address, env),
       stdio,
       detached: true,
     });
     if (log) logOutput(child, log);
-    rememberChild(cluster.dataDir, `parse-server-${port}`, child);
+    rememberChild(cluster.dataDir, `parse-server-${typeof address === 'number' ? address : path.basename(address)}`, child);
     child.exited = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));
-    child.port = port;
+    child.address = address;
     const onExit = ({ code, signal }) => reject(new Error(
-      `parse-server on port ${port} stopped at start (${signal || code})` + (log ? `; see ${log.file}` : '')));
+      `parse-server on ${describe(address)} stopped at start (${signal || code})` + (log ? `; see ${log.file}` : '')));
     child.exited.then(onExit);
     child.once('message', (message) => {
       if (message && message.ready) resolve(child);
@@ -74,13 +83,21 @@ async function stopServer(child) {
 }
 
 class Stack {
-  // ports: the instances'. balancer: { host, port, mountPath } for HAProxy in front of
-  // them, or null. redis: share a Redis among the instances (default: with more than one).
-  // quiet: write the instances' console output into DATA/logs rather than to this
-  // process's. say(line): reports of deaths and restarts.
-  constructor({ dataDir, pgPort, ports, balancer = null, redis = ports.length > 1, quiet = false, env = {}, say }) {
+  // ports: the instances' on loopback, or, with `sockets`, `instances` of them on sockets
+  // (where HAProxy reaches them; the default with a balancer). balancer: { host, port,
+  // mountPath } for HAProxy in front of them, or null. redis: share a Redis among the
+  // instances (default: with more than one). quiet: write the instances' console output
+  // into DATA/logs rather than to this process's. say(line): reports of deaths and restarts.
+  constructor({ dataDir, pgPort, ports = [], instances = ports.length, balancer = null, sockets = Boolean(balancer),
+    redis = instances > 1, quiet = false, env = {}, say }) {
     this.cluster = new Cluster({ dataDir, port: pgPort });
-    this.ports = ports;
+    this.socketsDir = path.join(this.cluster.dataDir, 'instances');
+    this.addresses = sockets
+      ? Array.from({ length: instances }, (_, i) => path.join(this.socketsDir, `${i}.sock`))
+      : ports;
+    if (sockets && this.addresses.some((file) => Buffer.byteLength(file) > MAX_SOCKET_PATH)) {
+      throw new Error(`the data directory's path is too long for the instances' sockets (${this.addresses[0]})`);
+    }
     this.balancerAt = balancer;
     this.useRedis = redis;
     this.quiet = quiet;
@@ -96,7 +113,6 @@ class Stack {
 
   serverEnv() {
     const env = { ...this.env };
-    if (this.balancerAt) env.FG_TRUST_PROXY = BALANCER_SOURCE;
     if (this.redis) {
       env.FG_REDIS_URL = this.redis.url;
       env.FG_REDIS_PASSWORD_FILE = this.redis.passwordFile;
@@ -117,9 +133,10 @@ class Stack {
         writeSecret(this.redis.passwordFile);
         this.units.redis = await this.supervise('Redis', () => this.redis.start(), Redis.stop).start();
       }
-      for (const port of this.ports) await this.addServer(port);
+      if (this.addresses.some((address) => typeof address === 'string')) privateFolder(this.socketsDir);
+      for (const address of this.addresses) await this.addServer(address);
       if (this.balancerAt) {
-        const balancer = new Balancer(cluster, { ...this.balancerAt, instances: this.ports });
+        const balancer = new Balancer(cluster, { ...this.balancerAt, instances: this.addresses });
         this.units.balancer = await this.supervise('HAProxy', () => balancer.start(), Balancer.stop).start();
       }
     } catch (error) {
@@ -129,14 +146,15 @@ class Stack {
     return this;
   }
 
-  // Another supervised instance on `port`; answers its unit (`.child` is the process).
-  async addServer(port, { env = {} } = {}) {
+  // Another supervised instance on `address` (a port or a socket's path); answers its unit
+  // (`.child` is the process).
+  async addServer(address, { env = {} } = {}) {
     const i = this.servers.length;
     const log = this.quiet ? new LogFile(path.join(this.cluster.logsDir, `server-${i}.out`)) : null;
     const instanceEnv = { ...this.serverEnv(), FG_LOG_NAME: `parse-server-${i}`, ...env };
-    const unit = this.supervise(`parse-server ${i} (port ${port})`,
-      () => startServer(this.cluster, port, { log, env: instanceEnv }), stopServer);
-    unit.port = port;
+    const unit = this.supervise(`parse-server ${i} (${describe(address)})`,
+      () => startServer(this.cluster, address, { log, env: instanceEnv }), stopServer);
+    unit.address = address;
     unit.log = log;
     this.servers.push(unit);
     await unit.start();

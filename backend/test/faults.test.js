@@ -221,7 +221,32 @@ describe('faults', () => {
   });
 });
 
+// The inodes of the TCP sockets listening on this machine, from /proc/net/tcp and tcp6.
+function listeningTcpInodes() {
+  const inodes = new Set();
+  for (const table of ['/proc/net/tcp', '/proc/net/tcp6']) {
+    for (const line of fs.readFileSync(table, 'utf8').trim().split('\n').slice(1)) {
+      const fields = line.trim().split(/\s+/);
+      if (fields[3] === '0A') inodes.add(fields[9]);
+    }
+  }
+  return inodes;
+}
+
+const socketInodes = (pid) => fs.readdirSync(`/proc/${pid}/fd`)
+  .map((fd) => { try { return fs.readlinkSync(`/proc/${pid}/fd/${fd}`); } catch { return ''; } })
+  .map((link) => /^socket:\[(\d+)\]$/.exec(link)?.[1]).filter(Boolean);
+
 describe('behind the load balancer', () => {
+  test('the instances listen on no TCP port, only on sockets in a folder of their owner alone', async () => {
+    const listening = listeningTcpInodes();
+    for (const unit of env.stack.servers) {
+      assert.deepEqual(socketInodes(unit.child.pid).filter((inode) => listening.has(inode)), [], `${unit.address}: a TCP listener`);
+      assert.ok(fs.lstatSync(unit.address).isSocket(), unit.address);
+    }
+    assert.equal(fs.statSync(env.stack.socketsDir).mode & 0o777, 0o700);
+  });
+
   test('limits count the real client across both instances, whatever X-Forwarded-For it sends', async () => {
     const from = '127.0.0.5';
     const spoofed = (i) => ({ 'X-Forwarded-For': `198.51.100.${i}`, 'X-Real-IP': `198.51.100.${i}` });
@@ -254,8 +279,8 @@ describe('behind the load balancer', () => {
     const p = await game.player(`late-${runId}`);
     const now = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 500 } });
     assert.equal(now.status, 200);
-    // As a stopped instance runs a request after HAProxy answered it elsewhere: from the
-    // balancer's address, with its receipt of a minute ago.
+    // As a stopped instance runs a request after HAProxy answered it elsewhere: on the
+    // instance's socket, with the balancer's receipt of a minute ago.
     const late = { 'X-Fg-Received': String((Date.now() - 60000) * 1000) };
     const paths = [
       ['the progress upload', {}],
@@ -263,13 +288,13 @@ describe('behind the load balancer', () => {
     ];
     for (const [label, headers] of paths) {
       const r = await api(env.bases[0], 'PUT', `/classes/Score/${p.scoreId}`, {
-        session: p.session, body: { totalcredits: 1 }, headers: { ...late, ...headers }, localAddress: '127.0.0.2',
+        session: p.session, body: { totalcredits: 1 }, headers: { ...late, ...headers },
       });
       assert.equal(r.status, 200, `${label}: ${JSON.stringify(r.body)}`);
       assert.equal((await storedCredits([p])).get(p.scoreId), 500, `${label}: the late write changed the Score`);
     }
-    // From anyone else the header is not believed: the instance's own clock counts.
-    const spoofed = await api(env.bases[0], 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 7 }, headers: late });
+    // A client's own header is replaced by HAProxy's receipt.
+    const spoofed = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: 7 }, headers: late });
     assert.equal(spoofed.status, 200);
     assert.equal((await storedCredits([p])).get(p.scoreId), 7);
   });

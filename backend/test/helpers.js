@@ -16,24 +16,29 @@ const settings = readSettings(path.join(__dirname, '..', '..', 'settings', 'fenn
 const mountPath = settings.url.pathname.replace(/\/+$/, '');
 const runId = Date.now().toString(36);
 
+// An instance's socket as a base address for api(): the path stands, percent-encoded, in
+// the host of a unix: URL.
+const socketBase = (file) => `unix://${encodeURIComponent(file)}${mountPath}`;
+
 // A stack in a fresh folder: `instances` parse-servers, with HAProxy in front when
-// `balanced`. Answers { stack, dataDir, base (the front address), bases (each instance's),
-// masterKey, stop() }.
+// `balanced` (the instances then on their sockets). Answers { stack, dataDir, base (the
+// front address), bases (each instance's), masterKey, stop() }.
 async function startStack({ instances = 1, balanced = false } = {}) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-backend-test-'));
   const ports = [];
-  for (let i = 0; i < instances; i++) ports.push(await freePort());
+  if (!balanced) for (let i = 0; i < instances; i++) ports.push(await freePort());
   const front = balanced ? await freePort() : null;
   const stack = new Stack({
     dataDir,
     pgPort: await freePort(),
     ports,
+    instances,
     balancer: balanced ? { host: '127.0.0.1', port: front, mountPath } : null,
     quiet: true,
     say: () => {},
   });
   await stack.start();
-  const bases = ports.map((p) => `http://127.0.0.1:${p}${mountPath}`);
+  const bases = stack.addresses.map((a) => (typeof a === 'number' ? `http://127.0.0.1:${a}${mountPath}` : socketBase(a)));
   return {
     stack,
     dataDir,
@@ -54,7 +59,9 @@ let sources = 0;
 const nextSource = () => `127.10.${Math.floor(sources / 250) % 250}.${1 + (sources++ % 250)}`;
 
 // One request with node's http (which, unlike fetch, can choose the local address and
-// send any method). Answers { status, body } with the body parsed when it is JSON.
+// send any method). Answers { status, body } with the body parsed when it is JSON. On an
+// instance's socket (a unix: base) the request stands in for HAProxy's: `localAddress` is
+// the client's address it names in X-Forwarded-For.
 function api(url, method, route, { body, session, masterKey, headers = {}, localAddress, raw } = {}) {
   if (localAddress === undefined && !masterKey) localAddress = nextSource();
   const target = new URL(`${url}${route}`);
@@ -67,11 +74,14 @@ function api(url, method, route, { body, session, masterKey, headers = {}, local
     ...(payload ? { 'Content-Type': 'application/json', 'Content-Length': payload.length } : {}),
     ...headers,
   };
+  const overSocket = target.protocol === 'unix:';
+  if (overSocket) allHeaders['X-Forwarded-For'] = localAddress || '127.0.0.1';
   for (const [k, v] of Object.entries(allHeaders)) if (v === undefined) delete allHeaders[k];
+  const to = overSocket ? { socketPath: decodeURIComponent(target.hostname) }
+    : { host: target.hostname, port: target.port, localAddress };
   return new Promise((resolve, reject) => {
     const req = http.request({
-      host: target.hostname, port: target.port, method, path: target.pathname + target.search,
-      headers: allHeaders, localAddress, agent: false,
+      ...to, method, path: target.pathname + target.search, headers: allHeaders, agent: false,
     }, (res) => {
       const chunks = [];
       res.on('data', (c) => chunks.push(c));
