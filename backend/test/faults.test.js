@@ -24,6 +24,14 @@ after(async () => {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// How long the hung instance and the hung Redis stay stopped. The suite's pauses are just
+// past what they prove (HAProxy's 2 s server timeout, the readiness checks); the long form
+// (backend/README.md) stops them 40 s and 10 s:
+//   FG_FAULT_INSTANCE_STOP_S=40 FG_FAULT_REDIS_STOP_S=10 node --test test/faults.test.js
+const seconds = (name, fallback) => 1000 * Number(process.env[name] || fallback);
+const INSTANCE_STOP_MS = seconds('FG_FAULT_INSTANCE_STOP_S', 3);
+const REDIS_STOP_MS = seconds('FG_FAULT_REDIS_STOP_S', 3);
+
 async function waitFor(what, check, ms) {
   const deadline = Date.now() + ms;
   while (Date.now() < deadline) {
@@ -85,7 +93,7 @@ async function streamPlayers() {
 }
 
 describe('faults', () => {
-  test('one instance stopped under a stream of uploads: out within 2 s, and what it runs when it resumes undoes nothing', async () => {
+  test('one instance stopped under a stream of uploads: out within 2 s, and what it runs when it resumes undoes nothing', async (t) => {
     const players = await streamPlayers();
     const victim = env.stack.servers[0].child;
     let stoppedAt = Infinity;
@@ -98,7 +106,7 @@ describe('faults', () => {
       await sleep(1000);
       stoppedAt = Date.now();
       victim.kill('SIGSTOP');
-      await sleep(3000);
+      await sleep(INSTANCE_STOP_MS);
       resumedAt = Date.now();
       victim.kill('SIGCONT');
     })();
@@ -106,23 +114,26 @@ describe('faults', () => {
     await fault;
     await sleep(500); // what the resumed instance still had to run
 
-    assert.deepEqual(await lostAcknowledged(players), [], 'acknowledged uploads lost');
+    const lost = await lostAcknowledged(players);
+    t.diagnostic(`instance stopped ${INSTANCE_STOP_MS / 1000} s: ${stream.acked} acknowledged, ${stream.failed} failed, ` +
+      `longest wait ${stream.longest} ms, ${lost.length} acknowledged lost`);
+    assert.deepEqual(lost, [], 'acknowledged uploads lost');
     assert.ok(stream.longest < 2600, `an upload waited ${stream.longest} ms`);
     assert.ok(stream.ackedAfter(stoppedAt + 2100) > 100, 'the other instance answered while this one was stopped');
     assert.equal(stream.failed, 0);
     await waitFor('the stopped instance back in service', () => ready(env.base), 5000);
   });
 
-  test('Redis stopped: quick answers throughout (no request waits 2 s), nothing acknowledged lost, service back when it resumes', async () => {
+  test('Redis stopped: quick answers throughout (no request waits 2 s), nothing acknowledged lost, service back when it resumes', async (t) => {
     const players = await streamPlayers();
     const redis = env.stack.units.redis.child;
-    const stopAt = Date.now() + 5000;
+    const stopAt = Date.now() + REDIS_STOP_MS + 2000;
     const fault = (async () => {
       await sleep(500);
       redis.kill('SIGSTOP');
       // Long enough for any request that waits on Redis to show it (2 s), and for the
       // readiness checks to take both instances out.
-      await sleep(3000);
+      await sleep(REDIS_STOP_MS);
       redis.kill('SIGCONT');
     })();
     const board = `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=100`;
@@ -138,16 +149,19 @@ describe('faults', () => {
     const stream = await uploadStream(players, () => Date.now() > stopAt);
     await Promise.all([fault, others]);
 
+    const lost = await lostAcknowledged(players);
+    t.diagnostic(`Redis stopped ${REDIS_STOP_MS / 1000} s: ${stream.acked} acknowledged, ${stream.failed} refused, ` +
+      `longest upload ${stream.longest} ms, longest query and log-in ${slowestOther} ms, ${lost.length} acknowledged lost`);
     assert.ok(stream.longest < 2000, `an upload waited ${stream.longest} ms`);
     assert.ok(slowestOther < 2000, `a query and a log-in took ${slowestOther} ms`);
-    assert.deepEqual(await lostAcknowledged(players), [], 'acknowledged uploads lost');
+    assert.deepEqual(lost, [], 'acknowledged uploads lost');
     await waitFor('ready again', () => ready(env.base), 5000);
     const p = players[1];
     const r = await api(env.base, 'PUT', `/classes/Score/${p.scoreId}`, { session: p.session, body: { totalcredits: p.nextCredits } });
     assert.equal(r.status, 200, JSON.stringify(r.body));
   });
 
-  test('Redis, HAProxy and PostgreSQL each killed under a stream of uploads: each comes back, nothing acknowledged lost', async () => {
+  test('Redis, HAProxy and PostgreSQL each killed under a stream of uploads: each comes back, nothing acknowledged lost', async (t) => {
     const players = await streamPlayers();
     for (const unit of ['redis', 'balancer', 'postgres']) {
       const supervised = env.stack.units[unit];
@@ -165,7 +179,9 @@ describe('faults', () => {
         return Date.now() > backAt + 500;
       });
       await fault;
-      assert.deepEqual(await lostAcknowledged(players), [], `${unit}: acknowledged uploads lost`);
+      const lost = await lostAcknowledged(players);
+      t.diagnostic(`${unit} killed: ${stream.acked} acknowledged, ${stream.failed} failed, ${lost.length} acknowledged lost`);
+      assert.deepEqual(lost, [], `${unit}: acknowledged uploads lost`);
       assert.ok(stream.ackedAfter(backAt) > 0, `${unit}: uploads acknowledged after its restart`);
     }
   });

@@ -36,6 +36,7 @@ cleanup() {
   for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   pg_dropcluster --stop 15 "$cluster" 2>/dev/null || true
+  rm -rf /run/fennigold-backend-1338 /run/fennigold-backend-1339
   if dpkg-query -W -f='${Status}' fennigold-server 2>/dev/null | grep -q installed; then apt purge fennigold-server || true; fi
   rm -rf "$work"
 }
@@ -49,9 +50,9 @@ for key in master maintenance; do
   [ "$(stat -c '%U %a' "/etc/fennigold/$key.key")" = "fennigold 600" ] || fail "$key.key is not fennigold's alone"
 done
 
-read -r pg_port redis_port http_port a_port b_port < <(python3 -c '
+read -r pg_port redis_port http_port < <(python3 -c '
 import socket
-socks = [socket.socket() for _ in range(5)]
+socks = [socket.socket() for _ in range(3)]
 for s in socks: s.bind(("127.0.0.1", 0))
 print(*[s.getsockname()[1] for s in socks])')
 
@@ -59,16 +60,16 @@ print(*[s.getsockname()[1] for s in socks])')
 sed -i -e "s|^FG_DATABASE_URI=.*|FG_DATABASE_URI=postgres://fennigold@localhost:$pg_port/fennigold|" \
        -e "s|^FG_REDIS_URL=.*|FG_REDIS_URL=redis://127.0.0.1:$redis_port|" /etc/fennigold/server.env
 sed -i "s|127.0.0.1:1337|127.0.0.1:$http_port|" /etc/fennigold/server.json
-sed -i -e "s|bind 127.0.0.1:1337|bind 127.0.0.1:$http_port|" -e "s|127.0.0.1:1338|127.0.0.1:$a_port|" \
-       -e "s|127.0.0.1:1339|127.0.0.1:$b_port|" /etc/fennigold/haproxy.cfg
+sed -i "s|bind 127.0.0.1:1337|bind 127.0.0.1:$http_port|" /etc/fennigold/haproxy.cfg
 
 pg_createcluster -q 15 "$cluster" -p "$pg_port" >/dev/null
 pg_ctlcluster 15 "$cluster" start
 runuser -u redis -- redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly no \
   --dir /tmp >"$work/redis.log" 2>&1 &
 pids+=($!)
-for port in "$a_port" "$b_port"; do
-  "$here/run_unit.py" "$units/fennigold-backend@.service" "$port" >"$work/backend-$port.log" 2>&1 &
+# The instances of fennigold-server.target, each on its socket in /run.
+for instance in 1338 1339; do
+  "$here/run_unit.py" "$units/fennigold-backend@.service" "$instance" >"$work/backend-$instance.log" 2>&1 &
   pids+=($!)
 done
 "$here/run_unit.py" "$units/fennigold-haproxy.service" >"$work/haproxy.log" 2>&1 &

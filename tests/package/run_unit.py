@@ -2,8 +2,9 @@
 """Starts a service as its systemd unit file says, where no systemd runs (a container, a
 CI machine): the [Service] section's Environment= and EnvironmentFile= (the files'
 settings override Environment=, as in systemd), WorkingDirectory=, User= and Group=
-(DynamicUser= runs as nobody), each ExecStartPre= in turn ("+" as root, "-" may fail), and
-then ExecStart=, which takes this process's place. %i is the instance name; $VAR and
+(DynamicUser= runs as nobody), SupplementaryGroups=, RuntimeDirectory= (made in /run with
+RuntimeDirectoryMode=, owned by the unit's account), each ExecStartPre= in turn ("+" as
+root, "-" may fail), and then ExecStart=, which takes this process's place. %i is the instance name; $VAR and
 ${VAR} are taken from the unit's environment.
 
     run_unit.py UNIT_FILE [INSTANCE]
@@ -63,12 +64,30 @@ def account(service):
     return None
 
 
-def become(user, group):
+def supplementary_groups(service):
+    import grp
+    return [grp.getgrnam(name).gr_gid for line in service.get("SupplementaryGroups", []) for name in line.split()]
+
+
+def become(user, group, extra_groups=()):
     def drop():
         os.setgid(group)
         os.initgroups(user.pw_name, group)
+        if extra_groups:
+            os.setgroups(os.getgroups() + list(extra_groups))
         os.setuid(user.pw_uid)
     return drop
+
+
+def runtime_directories(service, user, group):
+    mode = int(service.get("RuntimeDirectoryMode", ["0755"])[-1], 8)
+    for line in service.get("RuntimeDirectory", []):
+        for name in line.split():
+            folder = os.path.join("/run", name)
+            os.makedirs(folder, exist_ok=True)
+            os.chmod(folder, mode)
+            if user:
+                os.chown(folder, user.pw_uid, group)
 
 
 def main():
@@ -79,17 +98,19 @@ def main():
     if user and service.get("Group"):
         import grp
         group = grp.getgrnam(service["Group"][-1]).gr_gid
+    extra_groups = supplementary_groups(service)
+    runtime_directories(service, user, group)
     cwd = service.get("WorkingDirectory", ["/"])[-1]
     for line in service.get("ExecStartPre", []):
         prefixes, argv = command(line, env)
-        drop = become(user, group) if user and "+" not in prefixes else None
+        drop = become(user, group, extra_groups) if user and "+" not in prefixes else None
         status = subprocess.run(argv, env=env, cwd=cwd, preexec_fn=drop).returncode
         if status != 0 and "-" not in prefixes:
             sys.exit(f"run_unit: {argv[0]} failed ({status})")
     _, argv = command(service["ExecStart"][-1], env)
     os.chdir(cwd)
     if user:
-        become(user, group)()
+        become(user, group, extra_groups)()
     os.execvpe(argv[0], argv, env)
 
 
