@@ -15,6 +15,7 @@ const { gate } = require('./lib/gate');
 const { clearSocket, openToGroup } = require('./lib/listen_socket');
 const { loginLimit } = require('./lib/login_limit');
 const { buildOptions, redisUrl, MAX_BODY_BYTES } = require('./lib/options');
+const { leaderboardReads } = require('./lib/leaderboard_reads');
 const { progressUploads } = require('./lib/progress_uploads');
 
 const UNIQUE_INDEX = 'Score_unique_userId';
@@ -56,8 +57,11 @@ async function main() {
     trusted,
     logins: loginLimit({ client: limiterClient, onError: reportRedis }),
   });
-  const uploads = progressUploads({ appId: options.appId, mountPath: options.mountPath, serverURL: options.serverURL });
-  options.middleware = (req, res, next) => checks(req, res, (error) => (error ? next(error) : uploads(req, res, next)));
+  const instance = { appId: options.appId, mountPath: options.mountPath, serverURL: options.serverURL };
+  const uploads = progressUploads(instance);
+  const reads = leaderboardReads(instance);
+  options.middleware = (req, res, next) => checks(req, res, (error) => (error ? next(error)
+    : uploads(req, res, () => reads(req, res, next))));
 
   if (socket) await clearSocket(socket);
   const server = await ParseServer.startApp(options);

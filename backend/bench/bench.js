@@ -16,7 +16,7 @@ const path = require('node:path');
 const pgp = require('pg-promise')();
 
 const { freePort } = require('../lib/cluster');
-const { Balancer, BALANCER_SOURCE } = require('../lib/haproxy');
+const { Balancer } = require('../lib/haproxy');
 const { readSettings } = require('../lib/options');
 const { Stack } = require('../lib/stack');
 
@@ -42,19 +42,24 @@ function freshConnections() {
   agent = new http.Agent({ keepAlive: true, maxSockets: 512 });
 }
 
-function request(port, method, route, { body, session, localAddress } = {}) {
+// `to` is HAProxy's port, or an instance's socket, where this stands in for HAProxy: it names
+// the client's address (`localAddress`) in X-Forwarded-For.
+function request(to, method, route, { body, session, localAddress } = {}) {
   const payload = body === undefined ? null : Buffer.from(JSON.stringify(body));
   const headers = {
     'X-Parse-Application-Id': settings.applicationId,
     'X-Parse-REST-API-Key': settings.restApiKey,
   };
   if (session) headers['X-Parse-Session-Token'] = session;
+  const overSocket = typeof to === 'string';
+  if (overSocket) headers['X-Forwarded-For'] = localAddress || '127.0.0.1';
+  const target = overSocket ? { socketPath: to } : { host: '127.0.0.1', port: to, localAddress };
   if (payload) {
     headers['Content-Type'] = 'application/json';
     headers['Content-Length'] = payload.length;
   }
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: '127.0.0.1', port, method, path: `${settings.url.pathname}${route}`, headers, agent, localAddress },
+    const req = http.request({ ...target, method, path: `${settings.url.pathname}${route}`, headers, agent },
       (res) => {
         const chunks = [];
         res.on('data', (c) => chunks.push(c));
@@ -181,33 +186,33 @@ async function main() {
   const args = parseArgs(process.argv.slice(2));
   const most = Math.max(...args.instances);
   const dataDir = args.dataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-bench-'));
-  const ports = [];
-  for (let i = 0; i < most; i++) ports.push(await freePort());
-  // The balancers are the bench's own, one for each count of instances behind it.
+  // The instances on their sockets, as behind HAProxy; the balancers are the bench's own,
+  // one for each count of instances behind it.
   const stack = new Stack({
-    dataDir, pgPort: await freePort(), ports, quiet: true, env: { FG_TRUST_PROXY: BALANCER_SOURCE }, say: (l) => log(l),
+    dataDir, pgPort: await freePort(), instances: most, sockets: true, quiet: true, say: (l) => log(l),
   });
+  const instances = stack.addresses;
   const log = (line) => console.log(`bench: ${line}`);
   const started = Date.now();
   let db = null;
   const balancers = [];
   try {
     await stack.start();
-    log(`${ports.length} instances, PostgreSQL on ${stack.cluster.port}, Redis shared, data in ${dataDir}; ` +
+    log(`${instances.length} instances, PostgreSQL on ${stack.cluster.port}, Redis shared, data in ${dataDir}; ` +
       `${os.cpus().length} cores, load ${os.loadavg()[0].toFixed(1)}`);
 
     // Players with real accounts and sessions, made as the game makes them.
     const players = Array.from({ length: args.players }, (_, i) => ({ name: `bench${i}` }));
     await inParallel(players, 16, async (p, i) => {
-      const port = ports[i % ports.length];
+      const instance = instances[i % instances.length];
       // Sign-ups are limited per address, loopback's too: each player signs up from one of
       // its own.
       const from = `127.0.${1 + Math.floor(i / 250)}.${1 + (i % 250)}`;
-      const up = await request(port, 'POST', '/users', { body: { username: p.name, password: `pw${i}` }, localAddress: from });
+      const up = await request(instance, 'POST', '/users', { body: { username: p.name, password: `pw${i}` }, localAddress: from });
       if (up.status !== 201) throw new Error(`sign-up: ${JSON.stringify(up.body)}`);
       p.session = up.body.sessionToken;
       p.userId = up.body.objectId;
-      const score = await request(port, 'POST', '/classes/Score', {
+      const score = await request(instance, 'POST', '/classes/Score', {
         session: p.session, body: { progressive: 0, totalcredits: 1000, levelprogress: 0, level: 1, username: p.name, userId: p.userId },
       });
       if (score.status !== 201) throw new Error(`Score: ${JSON.stringify(score.body)}`);
@@ -229,14 +234,14 @@ async function main() {
 
     freshConnections();
     // The loaded rows must read back through parse-server as the game's own would.
-    const sample = await request(ports[0], 'GET', `/classes/Score/${objectId(7)}`);
+    const sample = await request(instances[0], 'GET', `/classes/Score/${objectId(7)}`);
     if (sample.status !== 200 || sample.body.userId !== `u${objectId(7).slice(1)}` ||
         JSON.stringify(sample.body.ACL) !== JSON.stringify({ '*': { read: true }, [sample.body.userId]: { write: true } })) {
       throw new Error(`a loaded row reads back wrong: ${JSON.stringify(sample.body)}`);
     }
     const expected = stack.cluster.psql(
       'SELECT "objectId" FROM "Score" ORDER BY totalcredits DESC, "objectId" LIMIT 100;', { args: ['-At'] }).trim().split('\n');
-    const first = await request(ports[0], 'GET', boardRoute);
+    const first = await request(instances[0], 'GET', boardRoute);
     if (JSON.stringify(first.body.results.map((r) => r.objectId)) !== JSON.stringify(expected)) {
       throw new Error('the leaderboard is not the top 100 by credits');
     }
@@ -249,7 +254,7 @@ async function main() {
       const front = await freePort();
       const balancer = new Balancer(stack.cluster, {
         host: '127.0.0.1', port: front, mountPath: settings.url.pathname.replace(/\/+$/, ''),
-        instances: ports.slice(0, count), name: `haproxy-bench-${count}`,
+        instances: instances.slice(0, count), name: `haproxy-bench-${count}`,
       });
       const haproxy = await balancer.start();
       balancers.push(haproxy);

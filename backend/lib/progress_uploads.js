@@ -113,4 +113,4 @@ function progressUploads({ appId, mountPath, serverURL }) {
   };
 }
 
-module.exports = { progressUploads };
+module.exports = { progressUploads, keyMatches };

@@ -8,6 +8,7 @@ const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 
 const { freePort } = require('../lib/cluster');
+const { leaderboardAsked } = require('../lib/leaderboard_reads');
 const { settings, runId, startStack, api: request, where, client, logFiles, PROGRESS } = require('./helpers');
 
 let env;
@@ -255,6 +256,55 @@ describe('leaderboard', () => {
 
     const ordered = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=3&order=totalcredits`, { master: true });
     assert.ok(ordered.body.results[0].totalcredits < 10_000_000, 'an explicit order is kept');
+  });
+
+  test('the game\'s read, answered in front of parse-server, is parse-server\'s own answer and counts against its limit', async () => {
+    // A row nobody may read (as a master key could set it): left out on both paths.
+    stack.cluster.psql(`UPDATE "Score" SET "_rperm" = '{someone}' WHERE "objectId" = (SELECT "objectId" FROM "Score" ` +
+      'ORDER BY totalcredits DESC, "objectId" LIMIT 1 OFFSET 2);');
+    const hidden = stack.cluster.psql(`SELECT "objectId" FROM "Score" WHERE "_rperm" = '{someone}'`, { args: ['-At'] }).trim();
+    // parse-server's own path: a Parse header the read ignores and the front does not take.
+    const itself = { 'X-Parse-Revocable-Session': '1' };
+    const reads = [[0, 100], [10_020_000, 7], [10_000_000.5, 1], [1e15, 5]];
+    for (const [i, [gte, limit]] of reads.entries()) {
+      const route = `/classes/Score${where({ totalcredits: { $gte: gte } })}&limit=${limit}`;
+      const from = { localAddress: `127.0.40.${i + 1}` };
+      const front = await api('GET', route, from);
+      const parse = await api('GET', route, { ...from, headers: itself });
+      assert.equal(front.status, 200, JSON.stringify(front.body));
+      assert.equal(JSON.stringify(front.body), JSON.stringify(parse.body), `$gte ${gte}, limit ${limit}`);
+      assert.ok(!front.body.results.some((r) => r.objectId === hidden), 'the unreadable row');
+    }
+    // One limit for both paths: 60 finds a minute from an address.
+    const statuses = [];
+    for (let i = 0; i < 61; i++) {
+      const r = await api('GET', `/classes/Score${where({ totalcredits: { $gte: 0 } })}&limit=1`,
+        { localAddress: '127.0.41.1', headers: i % 2 ? itself : {} });
+      statuses.push(r.status);
+    }
+    assert.deepEqual([statuses.slice(0, 60).every((s) => s === 200), statuses[60]], [true, 429], statuses.join(' '));
+  });
+
+  test('only the game\'s plain leaderboard read is taken in front of parse-server', () => {
+    const path = `${settings.url.pathname}/classes/Score`;
+    const board = `?where=${encodeURIComponent('{"totalcredits":{"$gte":0}}')}`;
+    const cases = [
+      [`${board}&limit=100`, { gte: 0, limit: 100 }],
+      [`?limit=20&where=${encodeURIComponent('{"totalcredits":{"$gte":-5.5}}')}`, { gte: -5.5, limit: 20 }],
+      [board, null],
+      [`${board}&limit=101`, null],
+      [`${board}&limit=0`, null],
+      [`${board}&limit=100&order=totalcredits`, null],
+      [`${board}&limit=100&limit=5`, null],
+      [`?where=${encodeURIComponent('{"totalcredits":{"$gte":0,"$lte":9}}')}&limit=5`, null],
+      [`?where=${encodeURIComponent('{"userId":"abc"}')}&limit=5`, null],
+      [`?where=${encodeURIComponent('{"totalcredits":{"$gte":"0"}}')}&limit=5`, null],
+      ['?where=%7Bnot-json&limit=5', null],
+    ];
+    for (const [query, expected] of cases) {
+      assert.deepEqual(leaderboardAsked({ method: 'GET', url: `${path}${query}` }, path), expected, query);
+    }
+    assert.equal(leaderboardAsked({ method: 'POST', url: `${path}${board}&limit=5` }, path), null);
   });
 });
 
