@@ -4,9 +4,11 @@
 // copy of its configuration, the query turned into a Parse.Query for the Score trigger and
 // back. For this shape the trigger has nothing to decide (it passes the query and orders it
 // by credits, highest first, then objectId), so it is answered here, with parse-server's own
-// rate limits (counted in the same store) and its own database find, under the public read
-// permission, with the same order and parse-server's own cross-origin headers: the same
-// answer, byte for byte.
+// rate limits (counted in the same store), the statement its find sends (under the public
+// read permission, in the same order), its rows turned into objects as parse-server turns
+// them, and its cross-origin headers: the same answer, byte for byte. That conversion is the
+// one of numbers and strings: were the Score to get a field of another type, every read
+// would go to parse-server.
 //
 // Only the plainest form is taken: the game's own headers and nothing more, no session, no
 // browser origin, no body. Every other read goes on to parse-server unchanged.
@@ -19,6 +21,7 @@ const { allowCrossDomain } = require('parse-server/lib/middlewares');
 
 const { checkScoreQuery } = require('../cloud/rules');
 const { keyMatches } = require('./progress_uploads');
+const { definitions } = require('./schema');
 
 const ROUTE = '/classes/Score';
 const LIMIT = /^(?:[1-9][0-9]?|100)$/;
@@ -30,6 +33,13 @@ const KNOWN_HEADERS = new Set([
 ]);
 // parse-server's code for a rate limit, and the status it answers it with.
 const TOO_MANY_REQUESTS = 100;
+// The statement parse-server's find sends for the read without a session.
+const BOARD_SQL = 'SELECT * FROM "Score" WHERE "totalcredits" >= $1 AND ("_rperm" IS NULL OR "_rperm" && ARRAY[\'*\']) ' +
+  'ORDER BY "totalcredits" DESC, "objectId" ASC LIMIT $2';
+// Whether every field of the Score reaches the answer as it is read from its column.
+const PLAIN_FIELDS = Object.values(definitions.find((d) => d.className === 'Score').fields)
+  .every((field) => field.type === 'Number' || field.type === 'String');
+const TIMES = new Set(['createdAt', 'updatedAt']);
 
 function plainHeaders(headers) {
   if (headers.origin !== undefined || headers.authorization !== undefined) return false;
@@ -60,9 +70,9 @@ function leaderboardAsked(req, path) {
   return { gte: bound.$gte, limit };
 }
 
-// A trigger after the find, or live queries, would need parse-server's own path.
+// A trigger after the find, or a field to convert, would need parse-server's own path.
 function needsParseServer(config) {
-  return (config.state && config.state !== 'ok') ||
+  return !PLAIN_FIELDS || (config.state && config.state !== 'ok') ||
     Boolean(triggers.getTrigger('Score', triggers.Types.afterFind, config.applicationId));
 }
 
@@ -93,11 +103,26 @@ async function admitted(req, res, config) {
   }
 }
 
+// A row as parse-server's adapter and database controller give it: the times in ISO form,
+// empty columns left out, the permissions turned into the ACL (reads first, then writes),
+// in the columns' order.
+function toObject({ _rperm, _wperm, ...object }) {
+  for (const column of Object.keys(object)) {
+    if (object[column] === null) delete object[column];
+    else if (TIMES.has(column)) object[column] = object[column].toISOString();
+  }
+  if (_rperm || _wperm) {
+    const acl = {};
+    for (const entry of _rperm || []) acl[entry] = { ...acl[entry], read: true };
+    for (const entry of _wperm || []) acl[entry] = { ...acl[entry], write: true };
+    object.ACL = acl;
+  }
+  return object;
+}
+
 async function find(config, { gte, limit }) {
-  const results = await config.database.find('Score', { totalcredits: { $gte: gte } },
-    { limit, sort: { totalcredits: -1, objectId: 1 }, acl: ['*'] }, Auth.nobody(config));
-  await config.filesController.expandFilesInObject(config, results);
-  return { results };
+  const rows = await config.database.adapter._client.any(BOARD_SQL, [gte, limit]);
+  return { results: rows.map(toObject) };
 }
 
 // `appId`, `mountPath` and `serverURL` of the parse-server this stands in front of.

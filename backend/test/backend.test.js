@@ -263,6 +263,13 @@ describe('leaderboard', () => {
     stack.cluster.psql(`UPDATE "Score" SET "_rperm" = '{someone}' WHERE "objectId" = (SELECT "objectId" FROM "Score" ` +
       'ORDER BY totalcredits DESC, "objectId" LIMIT 1 OFFSET 2);');
     const hidden = stack.cluster.psql(`SELECT "objectId" FROM "Score" WHERE "_rperm" = '{someone}'`, { args: ['-At'] }).trim();
+    // Rows as the master key could leave them (its rows have no ACL): an empty field, write
+    // permission alone (readable by everyone), read and write for one entry.
+    stack.cluster.psql('WITH top AS (SELECT "objectId", row_number() OVER (ORDER BY totalcredits DESC, "objectId") AS n FROM "Score") ' +
+      `UPDATE "Score" s SET levelprogress = CASE WHEN n = 1 THEN NULL ELSE levelprogress END, ` +
+      `"_rperm" = CASE WHEN n = 5 THEN ARRAY['*', "userId"] ELSE "_rperm" END, ` +
+      `"_wperm" = CASE WHEN n IN (4, 5) THEN ARRAY["userId"] ELSE "_wperm" END FROM top ` +
+      'WHERE s."objectId" = top."objectId" AND n IN (1, 4, 5);');
     // parse-server's own path: a Parse header the read ignores and the front does not take.
     const itself = { 'X-Parse-Revocable-Session': '1' };
     const reads = [[0, 100], [10_020_000, 7], [10_000_000.5, 1], [1e15, 5]];
