@@ -2,9 +2,9 @@
 // parse-server instances and, when asked, HAProxy in front of them on the settings' address
 // and a Redis they share. Behind HAProxy each instance listens on a Unix socket of its own
 // in DATA/instances (mode 0700), which no other user's process can reach; without it, on a
-// loopback port. Each is a child process of this one, started
-// again when it dies (lib/supervisor.js) while the others keep serving. Used by
-// scripts/backend, the tests and the benchmark.
+// loopback port. Each is a child process of this one, started again when it dies
+// (lib/supervisor.js) while the others keep serving. Used by scripts/backend, the tests and
+// the benchmark.
 'use strict';
 
 const { spawn } = require('node:child_process');
