@@ -24,9 +24,9 @@ json.dump(s, open(sys.argv[2], "w"), indent=2)
 print(api, pg)
 PY
 )
-# The game's client signs up more players from 127.0.0.1 than the per-address limit allows:
-# every limit ten times its count, and no address exempt from them.
-FG_RATE_LIMIT_FACTOR=10 FG_SETTINGS="$settings" setsid "$source_dir/scripts/backend" --data-dir "$work/data" --pg-port "$pg_port" \
+# The game's client signs up some 170 players from 127.0.0.1 within minutes, 17 times the
+# per-address limit: every limit a hundred times its count, and no address exempt from them.
+FG_RATE_LIMIT_FACTOR=100 FG_SETTINGS="$settings" setsid "$source_dir/scripts/backend" --data-dir "$work/data" --pg-port "$pg_port" \
   >"$work/backend.log" 2>&1 < /dev/null &
 echo $! > "$work/backend.pid"
 for _ in $(seq 1 900); do
