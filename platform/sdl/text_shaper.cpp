@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <fribidi.h>
 #include <ft2build.h>
+#include <unicode/uchar.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -43,6 +44,17 @@ bool needs_no_glyph(char32_t c)
 
 bool is_space(char32_t c) { return c == ' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x3000; }
 
+// Whether the reader expects this character as an emoji picture (Unicode TR 51): variation
+// selector 16 asks for the picture, selector 15 for the text form, and without either the
+// character's own default presentation holds.
+bool wants_emoji_picture(const std::u32string& cluster)
+{
+    if (cluster.find(char32_t{0xFE0E}) != std::u32string::npos)
+        return false;
+    return cluster.find(char32_t{0xFE0F}) != std::u32string::npos ||
+           u_hasBinaryProperty(static_cast<UChar32>(cluster.front()), UCHAR_EMOJI_PRESENTATION);
+}
+
 struct FallbackFont {
     std::string file;
     int index = 0;
@@ -57,8 +69,7 @@ std::optional<FallbackFont> covering_font(const std::u32string& cluster)
         if (!needs_no_glyph(c))
             FcCharSetAddChar(wanted, c);
     FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    // A variation selector 16 asks for the emoji picture.
-    if (cluster.find(char32_t{0xFE0F}) != std::u32string::npos)
+    if (wants_emoji_picture(cluster))
         FcPatternAddBool(pattern, FC_COLOR, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -231,9 +242,11 @@ const FontFace* TextShaper::fallback(const std::u32string& cluster)
     if (auto it = m_fallbacks.find(cluster); it != m_fallbacks.end())
         return it->second;
     const auto found = covering_font(cluster);
-    if (!found && m_missing)
+    const FontFace* f = found ? face(found->file, found->index) : nullptr;
+    // A text font that has an emoji is a stand-in until a picture font is there.
+    if (m_missing && (!f || (wants_emoji_picture(cluster) && !f->colour)))
         m_missing(cluster.front());
-    return m_fallbacks[cluster] = found ? face(found->file, found->index) : nullptr;
+    return m_fallbacks[cluster] = f;
 }
 
 void TextShaper::forget_fallbacks()
@@ -273,9 +286,12 @@ const ShapedLine* TextShaper::shape(const std::string& text, const std::string& 
                    marks_attach(f->hb, cluster);
         };
         const FontFace* previous = items.empty() ? nullptr : items.back().face;
+        const FontFace* picture = wants_emoji_picture(cluster) ? fallback(cluster) : nullptr;
         const FontFace* f = nullptr;
         if (is_space(cluster.front()) && previous && !previous->colour && covers(previous))
             f = previous; // a space between words stays in their font
+        else if (picture && picture->colour)
+            f = picture;
         else if (covers(primary))
             f = primary;
         else

@@ -128,6 +128,24 @@ TEST_F(ShapedTextTest, AnEmojiSequenceIsOnePictureAndTheEllipsisEndsWhereTheRead
     EXPECT_EQ(ellipsis_side(std::string(grapheme_prefix(zalgo, 7)) + ellipsis), 1);
 }
 
+TEST_F(ShapedTextTest, AnEmojiIsAPictureWhereItsPresentationAsksForOne)
+{
+    const struct {
+        const char* text;
+        bool picture;
+    } cases[] = {
+        {"\xF0\x9F\x98\x80", true},              // 😀, a picture by default, though text fonts have it too
+        {"\xF0\x9F\x98\x80\xEF\xB8\x8E", false}, // 😀 with selector 15: its text form
+        {"\xE2\x98\xBA", false},                   // ☺, text by default
+        {"\xE2\x98\xBA\xEF\xB8\x8F", true},      // ☺ with selector 16: the picture
+    };
+    for (const auto& c : cases) {
+        const ShapedLine& line = shape(c.text);
+        ASSERT_EQ(line.runs.size(), 1u) << c.text;
+        EXPECT_EQ(line.runs.front().face->colour, c.picture) << c.text;
+    }
+}
+
 TEST(GraphemesTest, ByteCutsFallOnTheLastWholeCharacter)
 {
     const struct {

@@ -29,6 +29,10 @@ TEST(AccountName, TwentyFourBytesShowWholeAndMoreAreCut)
     EXPECT_EQ(account_name_shown(std::string(24, 'a')), std::string(24, 'a'));
     EXPECT_EQ(account_name_shown(std::string(25, 'b')), std::string(24, 'b') + "...");
     EXPECT_EQ(account_name_shown("ann"), "ann");
+    // The emoji family alone is 25 bytes: none of it fits, so none of it is drawn.
+    EXPECT_EQ(account_name_shown("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+                                 "\xE2\x80\x8D\xF0\x9F\x91\xA6 Family"),
+              "...");
 }
 
 TEST(OptionsOverlay, CheckboxesSaveAtOnceAndNotificationsOffCancelsAndUnregisters)

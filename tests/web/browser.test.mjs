@@ -644,8 +644,28 @@ function decodePng(bytes) {
   return { width, height, pixels: out };
 }
 
+// How far two screenshots differ in a box of content units, per channel: over the whole box,
+// and in its worst square of the box's height, where one missing picture (an emoji family)
+// stands out that the whole box would average away.
+function boxDifference(a, b, box, scale) {
+  const left = Math.round((box.x - box.width / 2) * scale), top = Math.round((box.y - box.height / 2) * scale);
+  const width = Math.round(box.width * scale), height = Math.round(box.height * scale);
+  const columns = new Float64Array(width);
+  for (let y = top; y < top + height; ++y)
+    for (let x = left; x < left + width; ++x)
+      for (let k = 0; k < 3; ++k) columns[x - left] += Math.abs(a.pixels[(y * a.width + x) * 4 + k] - b.pixels[(y * b.width + x) * 4 + k]);
+  let total = 0, square = 0, worst = 0;
+  for (let x = 0; x < width; ++x) {
+    total += columns[x];
+    square += columns[x] - (x >= height ? columns[x - height] : 0);
+    if (x >= height - 1) worst = Math.max(worst, square);
+  }
+  return { mean: total / (width * height * 3), worst: worst / (Math.min(width, height) * height * 3) };
+}
+
 // Names in other scripts, typed into a field, draw in the browser as on the desktop:
-// right to left and joined, marks on their letters, Thai with its vowels.
+// right to left and joined, marks on their letters, Thai with its vowels, the emoji family
+// as one colour picture.
 test('names in other scripts are drawn as the desktop draws them', async () => {
   const [width, height] = [1136, 640];
   const context = await browser.newContext({ viewport: { width, height } });
@@ -655,7 +675,7 @@ test('names in other scripts are drawn as the desktop draws them', async () => {
     const { page, problems } = await open(context);
     await page.waitForTimeout(2500);
     const click = presser(page, driver, width, height);
-    const names = { arabic: 'محمد الفائز الكبير', combining: 'Z̷a̶l̸g̵o̴', thai: 'สมชาย ใจดี' };
+    const names = { arabic: 'محمد الفائز الكبير', combining: 'Z̷a̶l̸g̵o̴', thai: 'สมชาย ใจดี', emoji: '👨‍👩‍👧‍👦 Family' };
     for (const [tag, name] of Object.entries(names)) {
       await click('options', 1000);
       await click('register', 1000);
@@ -671,19 +691,18 @@ test('names in other scripts are drawn as the desktop draws them', async () => {
       const scale = width / 568; // the content area of 1136 × 640
       // The page fetches the fonts of other scripts when the name needs them, then draws it
       // again: its field is compared until it matches or the fonts had time to come.
-      let difference = Infinity;
-      for (let tries = 0; tries < 20 && !(difference < 6); ++tries) {
+      const matches = (d) => d.mean < 6 && d.worst < 12;
+      let difference = { mean: Infinity, worst: Infinity };
+      for (let tries = 0; tries < 20 && !matches(difference); ++tries) {
         await page.waitForTimeout(500);
         await page.screenshot({ path: browserShot });
         const a = decodePng(fs.readFileSync(browserShot));
         assert.equal(a.width, b.width);
-        let total = 0, count = 0;
-        for (let y = Math.round((field.y - field.height / 2) * scale); y < (field.y + field.height / 2) * scale; ++y)
-          for (let x = Math.round((field.x - field.width / 2) * scale); x < (field.x + field.width / 2) * scale; ++x)
-            for (let k = 0; k < 3; ++k, ++count) total += Math.abs(a.pixels[(y * a.width + x) * 4 + k] - b.pixels[(y * b.width + x) * 4 + k]);
-        difference = total / count;
+        difference = boxDifference(a, b, field, scale);
       }
-      assert.ok(difference < 6, `${tag}: the field differs by ${difference.toFixed(1)} a channel (${browserShot})`);
+      figures[`name-${tag}`] = { mean: +difference.mean.toFixed(2), worst: +difference.worst.toFixed(2) };
+      assert.ok(matches(difference), `${tag}: the field differs by ${difference.mean.toFixed(1)} a channel, ` +
+        `${difference.worst.toFixed(1)} in its worst square (${browserShot})`);
       await click('close', 1000);
     }
     assert.deepEqual(problems, []);
