@@ -6,6 +6,9 @@
 #define FG_X86_KERNELS 1
 #include <immintrin.h>
 #endif
+#ifdef __wasm_simd128__
+#include "platform/sdl/pixel_kernels_simd128.hpp"
+#endif
 
 namespace fg {
 
@@ -303,6 +306,8 @@ int pixel_kernel_count()
 {
 #ifdef FG_X86_KERNELS
     return has_avx2() ? 3 : 2;
+#elif defined(__wasm_simd128__)
+    return 2;
 #else
     return 1;
 #endif
@@ -315,6 +320,9 @@ const PixelKernels& pixel_kernel(int index)
         return sse2;
     if (index == 2)
         return avx2;
+#elif defined(__wasm_simd128__)
+    if (index == 1)
+        return simd128_kernels();
 #endif
     (void)index;
     return portable;

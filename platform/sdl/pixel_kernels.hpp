@@ -1,6 +1,7 @@
 // The two inner loops of drawing in memory, on premultiplied ARGB8888 pixels: bilinear
 // sampling along a row, and blending a row over another with an opacity and a tint. Each
-// has a portable form and, on x86-64, SSE2 and AVX2 forms chosen once at run time; all
+// has a portable form and, on x86-64, SSE2 and AVX2 forms chosen once at run time (in the
+// browser build, WebAssembly SIMD forms chosen when it is built with -msimd128); all
 // forms give the same pixels.
 #pragma once
 #include <SDL.h>

@@ -78,5 +78,12 @@ TEST(PixelKernels, SamplingAPictureOnItsPixelsGivesItBack)
     EXPECT_EQ(target, opaque);
 }
 
+#ifdef __EMSCRIPTEN__
+TEST(PixelKernels, TheBrowserBuildDrawsWithSimd)
+{
+    EXPECT_STREQ(pixel_kernels().name, "simd128");
+}
+#endif
+
 } // namespace
 } // namespace fg
