@@ -63,6 +63,9 @@ target_link_options(fennigold PRIVATE
   -sMAX_WEBGL_VERSION=2
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
+  # The memory never shrinks: it grows by what is asked and 8 MB more, not by a fifth of
+  # its size, which a peak would keep for good.
+  -sMEMORY_GROWTH_LINEAR_STEP=8388608
   -sINITIAL_MEMORY=64MB
   -sFETCH=1
   -sEXIT_RUNTIME=0
