@@ -142,11 +142,31 @@ void blend_row_simd128(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Ui
         pixel_kernel(0).blend_row(src + i, dst + i, n - i, opacity, r, g, b);
 }
 
+void fill_row_simd128(Uint32* dst, int n, Uint32 argb)
+{
+    const Uint32 sa = argb >> 24, inv = 255 - sa;
+    const auto kb = std::int16_t((argb & 0xFF) * sa), kg = std::int16_t(((argb >> 8) & 0xFF) * sa),
+               kr = std::int16_t(((argb >> 16) & 0xFF) * sa);
+    // Each channel: (colour × alpha + it × (1 − alpha)) / 255; alpha: alpha + its own × (1 − alpha) / 255.
+    const v128_t k = wasm_i16x8_make(kb, kg, kr, 0, kb, kg, kr, 0);
+    const v128_t a = wasm_i16x8_make(0, 0, 0, std::int16_t(sa), 0, 0, 0, std::int16_t(sa));
+    const v128_t rest = wasm_i16x8_splat(std::int16_t(inv));
+    auto words = [&](v128_t d) { return wasm_i16x8_add(div255_words(wasm_i16x8_add(k, wasm_i16x8_mul(d, rest))), a); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const v128_t d = wasm_v128_load(dst + i);
+        wasm_v128_store(dst + i, wasm_u8x16_narrow_i16x8(words(wasm_u16x8_extend_low_u8x16(d)),
+                                                         words(wasm_u16x8_extend_high_u8x16(d))));
+    }
+    if (i < n)
+        pixel_kernel(0).fill_row(dst + i, n - i, argb);
+}
+
 } // namespace
 
 const PixelKernels& simd128_kernels()
 {
-    static const PixelKernels kernels{sample_row_simd128, blend_row_simd128, "simd128"};
+    static const PixelKernels kernels{sample_row_simd128, blend_row_simd128, fill_row_simd128, "simd128"};
     return kernels;
 }
 
