@@ -157,7 +157,12 @@ async function measure(browser, url, size, pathName) {
     result.p95 = percentile(intervals, 95);
     result.median = percentile(intervals, 50);
     result.busiest = busiest;
-    result.memory = await page.evaluate(() => (performance.memory ? performance.memory.usedJSHeapSize : 0) + HEAPU8.length);
+    Object.assign(result, await page.evaluate(() => ({
+      jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0,
+      wasmMemory: HEAPU8.length,
+      heapInUse: Module._fg_heap_in_use ? Module._fg_heap_in_use() : NaN,
+    })));
+    result.memory = result.jsHeap + result.wasmMemory;
 
     // Warm: the same page again, from the service worker's copy.
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -200,6 +205,8 @@ async function main() {
       ['first frame, cold, 20 Mbit/s 40 ms', (r) => ms(r.coldFirstFrameMs)],
       ['first frame, warm, service worker', (r) => ms(r.warmFirstFrameMs)],
       [`page memory after ${playSeconds} s of play`, (r) => mb(r.memory)],
+      ['  of which wasm memory', (r) => mb(r.wasmMemory)],
+      ['    of which held by allocations now', (r) => mb(r.heapInUse)],
       ['bytes before the first frame', (r) => mb(Object.values(r.bytes).reduce((a, b) => a + b, 0))],
     ];
     const kinds = [...new Set(Object.values(results).flatMap((r) => Object.keys(r.bytes)))].sort();

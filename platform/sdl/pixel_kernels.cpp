@@ -6,6 +6,9 @@
 #define FG_X86_KERNELS 1
 #include <immintrin.h>
 #endif
+#ifdef __wasm_simd128__
+#include "platform/sdl/pixel_kernels_simd128.hpp"
+#endif
 
 namespace fg {
 
@@ -82,6 +85,16 @@ void blend_row_portable(const Uint32* src, Uint32* dst, int n, Uint32 opacity, U
             pixel |= (c > 255 ? 255 : c) << shift;
         }
         dst[i] = pixel;
+    }
+}
+
+void fill_row_portable(Uint32* dst, int n, Uint32 argb)
+{
+    const Uint32 sa = argb >> 24, sr = (argb >> 16) & 0xFF, sg = (argb >> 8) & 0xFF, sb = argb & 0xFF, inv = 255 - sa;
+    for (int i = 0; i < n; ++i) {
+        const Uint32 d = dst[i];
+        dst[i] = ((sa + div255((d >> 24) * inv)) << 24) | (div255(sr * sa + ((d >> 16) & 0xFF) * inv) << 16) |
+                 (div255(sg * sa + ((d >> 8) & 0xFF) * inv) << 8) | div255(sb * sa + (d & 0xFF) * inv);
     }
 }
 
@@ -284,10 +297,10 @@ FG_AVX2 void blend_row_avx2(const Uint32* src, Uint32* dst, int n, Uint32 opacit
 
 #endif
 
-const PixelKernels portable{sample_row_portable, blend_row_portable, "portable"};
+const PixelKernels portable{sample_row_portable, blend_row_portable, fill_row_portable, "portable"};
 #ifdef FG_X86_KERNELS
-const PixelKernels sse2{sample_row_sse2, blend_row_sse2, "sse2"};
-const PixelKernels avx2{sample_row_avx2, blend_row_avx2, "avx2"};
+const PixelKernels sse2{sample_row_sse2, blend_row_sse2, fill_row_portable, "sse2"};
+const PixelKernels avx2{sample_row_avx2, blend_row_avx2, fill_row_portable, "avx2"};
 bool has_avx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
@@ -303,6 +316,8 @@ int pixel_kernel_count()
 {
 #ifdef FG_X86_KERNELS
     return has_avx2() ? 3 : 2;
+#elif defined(__wasm_simd128__)
+    return 2;
 #else
     return 1;
 #endif
@@ -315,6 +330,9 @@ const PixelKernels& pixel_kernel(int index)
         return sse2;
     if (index == 2)
         return avx2;
+#elif defined(__wasm_simd128__)
+    if (index == 1)
+        return simd128_kernels();
 #endif
     (void)index;
     return portable;

@@ -10,8 +10,6 @@ namespace fg {
 
 namespace {
 
-inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
-
 inline const Uint32* row(const SDL_Surface& s, int y)
 {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + std::ptrdiff_t(y) * s.pitch);
@@ -241,15 +239,8 @@ void blend_fill(SDL_Surface& target, const SDL_Rect& box, const SDL_Rect& clip, 
     const Uint32 sa = argb >> 24;
     if (!intersect(box, clip, target, area) || sa == 0)
         return;
-    const Uint32 sr = (argb >> 16) & 0xFF, sg = (argb >> 8) & 0xFF, sb = argb & 0xFF, inv = 255 - sa;
-    for (int j = area.y; j < area.y + area.h; ++j) {
-        Uint32* dst = row(target, j) + area.x;
-        for (int i = 0; i < area.w; ++i) {
-            const Uint32 d = dst[i];
-            dst[i] = ((sa + div255((d >> 24) * inv)) << 24) | (div255(sr * sa + ((d >> 16) & 0xFF) * inv) << 16) |
-                     (div255(sg * sa + ((d >> 8) & 0xFF) * inv) << 8) | div255(sb * sa + (d & 0xFF) * inv);
-        }
-    }
+    for (int j = area.y; j < area.y + area.h; ++j)
+        pixel_kernels().fill_row(row(target, j) + area.x, area.w, argb);
 }
 
 } // namespace fg

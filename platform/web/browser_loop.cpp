@@ -5,6 +5,7 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,9 @@ EMSCRIPTEN_KEEPALIVE void fg_erased() { fg::TextField::backspace_focused(); }
 EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
 // The busiest frame is counted afresh from now (a benchmark's spin, say).
 EMSCRIPTEN_KEEPALIVE void fg_reset_busiest_frame() { fg::run.busiest_ms = 0; }
+// The bytes of the wasm memory that allocations hold now; the rest of it is free, kept
+// from an earlier peak (the memory never shrinks) or not yet handed out.
+EMSCRIPTEN_KEEPALIVE double fg_heap_in_use() { return double(mallinfo().uordblks); }
 // Fonts fetched for characters the packed ones lack are in `dir`: texts are drawn again.
 EMSCRIPTEN_KEEPALIVE void fg_fonts_arrived(const char* dir)
 {

@@ -2,11 +2,16 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace fg {
 
 namespace {
+
+// Rows put onto the canvas at a time: the copy in the canvas's byte order is of a band,
+// never of a whole frame, which would stay in the wasm memory for good.
+constexpr int band_rows = 64;
 
 // ARGB8888 in memory is B, G, R, A; the canvas takes R, G, B, A, and opaque.
 void to_canvas_order(const SDL_Surface& frame, const SDL_Rect& r, std::vector<std::uint32_t>& out)
@@ -22,6 +27,16 @@ void to_canvas_order(const SDL_Surface& frame, const SDL_Rect& r, std::vector<st
     }
 }
 
+void put_on_canvas(const std::vector<std::uint32_t>& pixels, const SDL_Rect& r)
+{
+    EM_ASM({
+        const canvas = Module.canvas;
+        canvas.pageContext = canvas.pageContext || canvas.getContext('2d');
+        const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4), $3, $4);
+        canvas.pageContext.putImageData(image, $1, $2);
+    }, pixels.data(), r.x, r.y, r.w, r.h);
+}
+
 } // namespace
 
 void paint_page_canvas(const SDL_Surface& frame, const std::vector<SDL_Rect>& rects)
@@ -30,13 +45,11 @@ void paint_page_canvas(const SDL_Surface& frame, const std::vector<SDL_Rect>& re
     for (const SDL_Rect& r : rects) {
         if (r.w <= 0 || r.h <= 0)
             continue;
-        to_canvas_order(frame, r, pixels);
-        EM_ASM({
-            const canvas = Module.canvas;
-            canvas.pageContext = canvas.pageContext || canvas.getContext('2d');
-            const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $3 * $4 * 4), $3, $4);
-            canvas.pageContext.putImageData(image, $1, $2);
-        }, pixels.data(), r.x, r.y, r.w, r.h);
+        for (int y = r.y; y < r.y + r.h; y += band_rows) {
+            const SDL_Rect band{r.x, y, r.w, std::min(band_rows, r.y + r.h - y)};
+            to_canvas_order(frame, band, pixels);
+            put_on_canvas(pixels, band);
+        }
     }
 }
 

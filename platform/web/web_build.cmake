@@ -29,6 +29,8 @@ find_package(Threads REQUIRED)
 # C++ exceptions are part of the game's error handling.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# WebAssembly's 128-bit SIMD: the painter's kernels have forms for it.
+add_compile_options(-msimd128)
 
 include_directories(${CMAKE_SOURCE_DIR})
 set(FG_SOURCE_DIR "/")
@@ -61,6 +63,9 @@ target_link_options(fennigold PRIVATE
   -sMAX_WEBGL_VERSION=2
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
+  # The memory never shrinks: it grows by what is asked and 8 MB more, not by a fifth of
+  # its size, which a peak would keep for good.
+  -sMEMORY_GROWTH_LINEAR_STEP=8388608
   -sINITIAL_MEMORY=64MB
   -sFETCH=1
   -sEXIT_RUNTIME=0
@@ -70,3 +75,17 @@ target_link_options(fennigold PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_functions.json")
 set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf"
   "${CMAKE_SOURCE_DIR}/platform/web/documents.js" "${CMAKE_SOURCE_DIR}/platform/web/page.js")
+
+# The painter's kernel test, built for the browser and run under node by scripts/test: the
+# SIMD forms must draw as the portable one here too.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+add_executable(pixel_kernels_test tests/display/pixel_kernels_test.cpp platform/sdl/pixel_kernels.cpp
+  platform/sdl/pixel_kernels_simd128.cpp)
+target_include_directories(pixel_kernels_test PRIVATE "${FG_WEB_DEPS}/include/SDL2")
+target_link_libraries(pixel_kernels_test PRIVATE GTest::gtest_main)
+# Its exit status is the tests' (EXIT_RUNTIME); the wasm inside the .js, as this emscripten's
+# loader would fetch a separate file with node's fetch, which takes no file paths.
+target_link_options(pixel_kernels_test PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sSINGLE_FILE=1)

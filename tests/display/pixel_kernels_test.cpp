@@ -1,6 +1,6 @@
 // Every form of the drawing kernels this processor runs gives the pixels of the portable
 // form, on random premultiplied pictures, positions in and out of the picture, any length
-// of row, opacities and tints.
+// of row, opacities, tints and colours.
 #include "platform/sdl/pixel_kernels.hpp"
 
 #include <gtest/gtest.h>
@@ -59,6 +59,15 @@ TEST(PixelKernels, EveryFormDrawsAsThePortableOne)
             portable.blend_row(src.data(), reference.data(), n, opacity, r, g, b);
             form.blend_row(src.data(), blended.data(), n, opacity, r, g, b);
             ASSERT_EQ(blended, reference) << form.name << " blending, trial " << trial;
+
+            // A colour of any alpha, the opaque and the clear ones among them.
+            const Uint32 alpha = trial % 5 == 0 ? 255 : trial % 5 == 1 ? 0 : random() % 256;
+            const Uint32 colour = (alpha << 24) | (random() & 0xFFFFFF);
+            auto filled = random_premultiplied(random, std::size_t(n));
+            auto filled_reference = filled;
+            portable.fill_row(filled_reference.data(), n, colour);
+            form.fill_row(filled.data(), n, colour);
+            ASSERT_EQ(filled, filled_reference) << form.name << " filling, trial " << trial;
         }
     }
 }
@@ -77,6 +86,13 @@ TEST(PixelKernels, SamplingAPictureOnItsPixelsGivesItBack)
     pixel_kernels().blend_row(opaque.data(), target.data(), w, 255, 255, 255, 255);
     EXPECT_EQ(target, opaque);
 }
+
+#ifdef __EMSCRIPTEN__
+TEST(PixelKernels, TheBrowserBuildDrawsWithSimd)
+{
+    EXPECT_STREQ(pixel_kernels().name, "simd128");
+}
+#endif
 
 } // namespace
 } // namespace fg
