@@ -80,8 +80,11 @@ ${boot}
     const file = path.join(out, name);
     fs.mkdirSync(path.dirname(file), { recursive: true });
     fs.writeFileSync(file, bytes);
-    const br = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9,
-      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
+    // The module's code and data at brotli's best (a sixth less wasm than at 9); the
+    // packs, most of them compressed pictures and sounds already, at 9.
+    const best = /^index\./.test(name);
+    const br = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: best ? 11 : 9,
+      [zlib.constants.BROTLI_PARAM_LGWIN]: best ? 24 : 22, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
     if (br.length < bytes.length * 0.95) fs.writeFileSync(`${file}.br`, br);
   }
   console.log(`web: published build ${id} (${files.size} files) into ${out}`);

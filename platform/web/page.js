@@ -39,7 +39,8 @@
   }
 
   // The picture size the game chooses for this display (platform/display/content_area.cpp):
-  // only its pictures are fetched.
+  // only its pictures are fetched, the first screen's before the game starts and the rest
+  // right after its first frame.
   function pictureSuffix(display) {
     const long = display[0], short = display[1];
     const width = 2 * long < 3 * short ? 480 : Math.ceil((320 * long) / short);
@@ -47,24 +48,44 @@
     const scale = Math.min(long / width, short / height);
     return scale >= 2.4 ? '@3x' : scale >= 2 ? '@2x' : scale >= 1.5 ? '@1x' : '';
   }
-  const fetchedSizes = new Set();
-  function fetchPictures(suffix) {
-    fetchedSizes.add(suffix);
-    return unpack(`pictures${suffix}.pack`)
-      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`));
+  const fetchedPacks = new Set();
+  let picturesComing = 0;
+  // A pack of pictures, once; the game is told when it is in (or could not come, when the
+  // pictures it lacks show as missing).
+  function fetchPictures(name) {
+    if (fetchedPacks.has(name)) return Promise.resolve();
+    fetchedPacks.add(name);
+    picturesComing++;
+    return unpack(name)
+      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`))
+      .then(() => {
+        picturesComing--;
+        if (Module.calledRun) Module._fg_pictures_arrived(picturesComing);
+      });
   }
+  const suffix = pictureSuffix(landscape);
   Module.preRun.push(function () {
     addRunDependency('pictures');
-    fetchPictures(pictureSuffix(landscape)).then(() => removeRunDependency('pictures'));
+    fetchPictures(`pictures${suffix}.pack`).then(() => removeRunDependency('pictures'));
   });
   // A page that changes its size may need the pictures of another size.
   addEventListener('resize', () => {
     const size = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
       .map((side) => Math.max(16, Math.round(side * (window.devicePixelRatio || 1))));
-    const suffix = pictureSuffix(size);
-    if (!fetchedSizes.has(suffix) && Module.calledRun)
-      fetchPictures(suffix).then(() => Module._fg_pictures_arrived());
+    const other = pictureSuffix(size);
+    if (Module.calledRun) {
+      fetchPictures(`pictures${other}.pack`);
+      fetchPictures(`pictures-rest${other}.pack`);
+    }
   });
+  // After the first frame: the rest of the pictures and the sounds, whose lengths the game
+  // knew from the start.
+  function fetchTheRest() {
+    fetchPictures(`pictures-rest${suffix}.pack`);
+    unpack('sounds.pack')
+      .then(() => Module._fg_sounds_arrived())
+      .catch((error) => console.warn(`the sounds could not be fetched: ${error.message}`));
+  }
 
   // A text has a character that the packed fonts lack: the large fonts are fetched (colour
   // emoji apart from the rest), once, and the texts drawn again with them.
@@ -125,9 +146,10 @@
   Module.onFirstFrame = function () {
     Module.firstFrameMs = performance.now();
     document.body.classList.add('running');
+    fetchTheRest();
     // A published build keeps itself for offline play once the game runs.
     if (Module.buildId && 'serviceWorker' in navigator)
-      navigator.serviceWorker.register(`sw.js?pictures=${encodeURIComponent(pictureSuffix(landscape))}`).catch((error) => console.warn(`no offline play: ${error.message}`));
+      navigator.serviceWorker.register(`sw.js?pictures=${encodeURIComponent(suffix)}`).catch((error) => console.warn(`no offline play: ${error.message}`));
   };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
