@@ -62,7 +62,11 @@ Module.locateFile = (name) => Module.build[name] || name;</script>`;
   let page = fs.readFileSync(path.join(stage, 'index.html'), 'utf8');
   if (!page.includes('src="index.js"')) throw new Error('index.html does not load index.js');
   page = page.replace('src="index.js"', `src="${build['index.js']}"`)
-    .replace('</head>', `<link rel="manifest" href="${build['manifest.webmanifest']}">
+    // The module's code and data are asked for with the page, not after its script: one
+    // round trip less before main().
+    .replace('</head>', `<link rel="preload" href="${build['index.wasm']}" as="fetch" crossorigin>
+<link rel="preload" href="${build['index.data']}" as="fetch" crossorigin>
+<link rel="manifest" href="${build['manifest.webmanifest']}">
 <link rel="icon" href="${build['icons/192.png']}">
 <link rel="apple-touch-icon" href="${build['icons/192.png']}">
 ${boot}

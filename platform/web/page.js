@@ -21,11 +21,13 @@
   Module.preRun = Module.preRun || [];
   const locate = (name) => (Module.locateFile ? Module.locateFile(name) : name);
 
-  // A pack (scripts/web-pack.mjs) unpacked into the game's files.
-  async function unpack(name) {
+  // A pack (scripts/web-pack.mjs): its bytes, then unpacked into the game's files.
+  async function download(name) {
     const answer = await fetch(locate(name));
     if (!answer.ok) throw new Error(`${name}: ${answer.status}`);
-    const bytes = new Uint8Array(await answer.arrayBuffer());
+    return new Uint8Array(await answer.arrayBuffer());
+  }
+  function unpackBytes(bytes) {
     const length = new DataView(bytes.buffer).getUint32(0, true);
     const header = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
     let at = 4 + length;
@@ -37,6 +39,7 @@
       at += size;
     }
   }
+  const unpack = (name) => download(name).then(unpackBytes);
 
   // The picture size the game chooses for this display (platform/display/content_area.cpp):
   // only its pictures are fetched, the first screen's before the game starts and the rest
@@ -52,11 +55,11 @@
   let picturesComing = 0;
   // A pack of pictures, once; the game is told when it is in (or could not come, when the
   // pictures it lacks show as missing).
-  function fetchPictures(name) {
+  function fetchPictures(name, bytes) {
     if (fetchedPacks.has(name)) return Promise.resolve();
     fetchedPacks.add(name);
     picturesComing++;
-    return unpack(name)
+    return (bytes || download(name)).then(unpackBytes)
       .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`))
       .then(() => {
         picturesComing--;
@@ -64,9 +67,13 @@
       });
   }
   const suffix = pictureSuffix(landscape);
+  // Asked for at once, beside the module's code (the game's files exist only once that has
+  // arrived, in preRun).
+  const firstPictures = download(`pictures${suffix}.pack`);
+  firstPictures.catch(() => {});
   Module.preRun.push(function () {
     addRunDependency('pictures');
-    fetchPictures(`pictures${suffix}.pack`).then(() => removeRunDependency('pictures'));
+    fetchPictures(`pictures${suffix}.pack`, firstPictures).then(() => removeRunDependency('pictures'));
   });
   // A page that changes its size may need the pictures of another size.
   addEventListener('resize', () => {
@@ -102,18 +109,18 @@
 
   // Settings the serving side hands out (the backend's address, say) take the place of
   // the packed ones; without them the packed settings hold.
+  const servedSettings = fetch('settings.json', { cache: 'no-store' })
+    .then((answer) => (answer.ok ? answer.text() : null))
+    .catch(() => null);
   Module.preRun.push(function () {
     addRunDependency('settings');
-    fetch('settings.json', { cache: 'no-store' })
-      .then((answer) => (answer.ok ? answer.text() : null))
-      .catch(() => null)
-      .then((text) => {
-        if (text) {
-          FS.writeFile('/served-settings.json', text);
-          Module.arguments.push('--settings', '/served-settings.json');
-        }
-        removeRunDependency('settings');
-      });
+    servedSettings.then((text) => {
+      if (text) {
+        FS.writeFile('/served-settings.json', text);
+        Module.arguments.push('--settings', '/served-settings.json');
+      }
+      removeRunDependency('settings');
+    });
   });
 
   // Hidden is suspended; a page that goes for good exits (a page kept for going back
