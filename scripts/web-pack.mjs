@@ -21,12 +21,14 @@ const sizes = ['@3x', '@2x', '@1x'];
 const left_out = [/\.xcf$/, /luckyoddsblur@3x\.png$/];
 
 // The pictures the first screen (the menu, with its level bar and the settings button)
-// draws, by their names without a size; the rest come after the first frame, and a picture
-// needed before they have arrived is drawn as soon as it comes.
+// draws, by their names without a size, and the files beside the pictures that are not
+// pictures (the reels' frame table, read whole when the machine is made); the rest come
+// after the first frame, and a picture needed before they have arrived is drawn as soon
+// as it comes.
 const first_screen = new Set(['background.png', 'but1.png', 'but2.png', 'coin2.png', 'face1.png', 'face2.png',
   'gold_frame.png', 'gold_frame_bar.png', 'logo2.png', 'luckytitle.png', 'setting.png', 'settingpress.png',
   'transbut1.png']);
-export const onFirstScreen = (name) => first_screen.has(name.replace(/@[123]x(\.[^.]+)$/, '$1'));
+export const onFirstScreen = (name) => !name.endsWith('.png') || first_screen.has(name.replace(/@[123]x(\.[^.]+)$/, '$1'));
 
 export function writePack(file, entries) {
   const header = Buffer.from(JSON.stringify({ files: entries.map(([name, bytes]) => [name, bytes.length]) }));

@@ -294,15 +294,17 @@ test('the machine and its sounds asked for before they have arrived play, and dr
     await page.waitForTimeout(2500);
     const press = presser(page, driver, width, height);
     await press('play', 2500);
-    const early = await page.screenshot();
+    const early = await page.screenshot({ path: path.join(shots, 'machine-early-pictures-1366x768.png') });
     const before = await documentNow(page, 'playerscores.json');
     await press('spin', 6000);
-    assert.equal(held.length, 2, `held back: ${held.join(', ')}`);
+    // (The service worker's copies of the two are held back too.)
+    assert.equal(new Set(held).size, 2, `held back: ${held.join(', ')}`);
     const spun = await documentNow(page, 'playerscores.json');
     assert.notEqual(spun.totalcredits, before.totalcredits, 'the spin ran its course without its sounds');
 
     release();
-    await page.waitForTimeout(2000);
+    await page.waitForFunction(() => Module.FS.analyzePath('/sounds').exists && Module.FS.analyzePath('/images/slot8top@2x.png').exists);
+    await page.waitForTimeout(1500);
     const whole = await page.screenshot({ path: path.join(shots, 'machine-late-pictures-1366x768.png') });
     // The reference: the same machine in a page that had everything from the start.
     const reference = await browser.newContext({ viewport: { width, height } });
@@ -312,9 +314,11 @@ test('the machine and its sounds asked for before they have arrived play, and dr
       const other = await open(reference);
       await other.page.waitForTimeout(2500);
       await presser(other.page, guide, width, height)('play', 2500);
-      const shot = await other.page.screenshot();
-      assert.ok(await differenceOutsideReels(page, whole, shot) < 1, 'drawn whole once the pictures came');
-      assert.ok(await differenceOutsideReels(page, early, shot) > 1, 'the held pictures were not there before');
+      const shot = await other.page.screenshot({ path: path.join(shots, 'machine-reference-1366x768.png') });
+      figures.latePicturesDifference = await differenceOutsideReels(page, whole, shot);
+      // (The credits, and the payline's flash across the machine, differ by a point or two.)
+      assert.ok(figures.latePicturesDifference < 5, 'drawn whole once the pictures came');
+      assert.ok(await differenceOutsideReels(page, early, shot) > 10, 'the held pictures were not there before');
     } finally {
       guide.close();
       await reference.close();
