@@ -275,6 +275,19 @@ function differenceOutsideReels(page, a, b) {
   }, [a.toString('base64'), b.toString('base64')]);
 }
 
+// A screenshot once the screen has come to rest (a scene sliding in has ended), at most
+// in about 6 s.
+async function settledShot(page, file) {
+  let last = await page.screenshot();
+  for (let i = 0; i < 12; i++) {
+    await page.waitForTimeout(500);
+    const now = await page.screenshot();
+    if (await differenceOutsideReels(page, last, now) < 0.5) break;
+    last = now;
+  }
+  return page.screenshot({ path: file });
+}
+
 test('the machine and its sounds asked for before they have arrived play, and draw whole when they come', async () => {
   const [width, height] = [1366, 768];
   const context = await browser.newContext({ viewport: { width, height } });
@@ -305,7 +318,7 @@ test('the machine and its sounds asked for before they have arrived play, and dr
     release();
     await page.waitForFunction(() => Module.FS.analyzePath('/sounds').exists && Module.FS.analyzePath('/images/slot8top@2x.png').exists);
     await page.waitForTimeout(1500);
-    const whole = await page.screenshot({ path: path.join(shots, 'machine-late-pictures-1366x768.png') });
+    const whole = await settledShot(page, path.join(shots, 'machine-late-pictures-1366x768.png'));
     // The reference: the same machine in a page that had everything from the start.
     const reference = await browser.newContext({ viewport: { width, height } });
     const guide = new Driver(`${width}x${height}`);
@@ -314,7 +327,7 @@ test('the machine and its sounds asked for before they have arrived play, and dr
       const other = await open(reference);
       await other.page.waitForTimeout(2500);
       await presser(other.page, guide, width, height)('play', 2500);
-      const shot = await other.page.screenshot({ path: path.join(shots, 'machine-reference-1366x768.png') });
+      const shot = await settledShot(other.page, path.join(shots, 'machine-reference-1366x768.png'));
       figures.latePicturesDifference = await differenceOutsideReels(page, whole, shot);
       // (The credits, and the payline's flash across the machine, differ by a point or two.)
       assert.ok(figures.latePicturesDifference < 5, 'drawn whole once the pictures came');
