@@ -18,7 +18,7 @@ import { createRequire } from 'node:module';
 
 const root = path.resolve(import.meta.dirname, '..');
 const { chromium } = createRequire(path.join(root, 'tests', 'web', 'package.json'))('playwright-core');
-const web = path.join(root, 'build', 'web');
+const web = process.env.FG_WEB || path.join(root, 'build', 'web');
 const game = process.env.FG_GAME || path.join(root, 'build', 'fennigold');
 const shots = path.join(root, 'build', 'web-bench-shots');
 const playSeconds = Number(process.argv[process.argv.indexOf('--play-seconds') + 1]) || 120;
@@ -70,10 +70,11 @@ function serve() {
 function kindOf(url) {
   const name = new URL(url).pathname;
   if (/pictures/.test(name)) return 'pictures';
+  if (/sounds/.test(name)) return 'sounds';
   if (/fonts-/.test(name)) return 'fonts (fetched later)';
   if (/\.wasm$/.test(name)) return 'wasm';
   if (/\.js$/.test(name)) return 'js';
-  if (/\.data$/.test(name)) return 'data (fonts, sounds, settings)';
+  if (/\.data$/.test(name)) return 'data (fonts, settings)';
   return 'page and the rest';
 }
 

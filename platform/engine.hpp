@@ -68,6 +68,7 @@ public:
     Audio& audio() { return m_audio; }
     // The sound card opens once the window shows its first frame; headless never opens one.
     void open_audio_device() { m_audio.open_device(); }
+    MixerAudio& mixer() { return m_audio; }
     KeyFile& key_file() { return m_key_file; }
     Services& services() { return m_services; }
 

@@ -62,7 +62,11 @@ Module.locateFile = (name) => Module.build[name] || name;</script>`;
   let page = fs.readFileSync(path.join(stage, 'index.html'), 'utf8');
   if (!page.includes('src="index.js"')) throw new Error('index.html does not load index.js');
   page = page.replace('src="index.js"', `src="${build['index.js']}"`)
-    .replace('</head>', `<link rel="manifest" href="${build['manifest.webmanifest']}">
+    // The module's code and data are asked for with the page, not after its script: one
+    // round trip less before main().
+    .replace('</head>', `<link rel="preload" href="${build['index.wasm']}" as="fetch" crossorigin>
+<link rel="preload" href="${build['index.data']}" as="fetch" crossorigin>
+<link rel="manifest" href="${build['manifest.webmanifest']}">
 <link rel="icon" href="${build['icons/192.png']}">
 <link rel="apple-touch-icon" href="${build['icons/192.png']}">
 ${boot}
@@ -80,8 +84,11 @@ ${boot}
     const file = path.join(out, name);
     fs.mkdirSync(path.dirname(file), { recursive: true });
     fs.writeFileSync(file, bytes);
-    const br = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9,
-      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
+    // The module's code and data at brotli's best (a sixth less wasm than at 9); the
+    // packs, most of them compressed pictures and sounds already, at 9.
+    const best = /^index\./.test(name);
+    const br = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: best ? 11 : 9,
+      [zlib.constants.BROTLI_PARAM_LGWIN]: best ? 24 : 22, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
     if (br.length < bytes.length * 0.95) fs.writeFileSync(`${file}.br`, br);
   }
   console.log(`web: published build ${id} (${files.size} files) into ${out}`);

@@ -74,6 +74,8 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file)
         return it->second.get();
     const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
     Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
+    if (!loaded && m_sounds_coming)
+        return nullptr;
     if (!loaded)
         m_log.console("missing sound: " + file);
     m_chunks[file].reset(loaded);

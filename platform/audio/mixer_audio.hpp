@@ -24,6 +24,11 @@ public:
     // Opens the sound card, off the way to the first frame; sounds asked for before then
     // start now. Without a card the game stays silent. Headless runs never open one.
     void open_device();
+    // The sound files come after the start (a browser fetches them after the first frame):
+    // until they have arrived, a sound not there yet is skipped without a word and tried
+    // again when next asked; its length is known all along.
+    void expect_sounds_later() { m_sounds_coming = true; }
+    void sounds_arrived() { m_sounds_coming = false; }
     int length_ms(const std::string& file) override;
     void play(const std::string& file, PlayMode mode, int cut_ms) override;
     void stop_all() override;
@@ -42,6 +47,7 @@ private:
     bool m_silent;
     bool m_tried = false;
     bool m_audible = false;
+    bool m_sounds_coming = false;
     struct Pending {
         std::string file;
         PlayMode mode;

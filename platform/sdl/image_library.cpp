@@ -32,7 +32,8 @@ std::vector<std::pair<std::string, double>> candidates(const std::string& path, 
 } // namespace
 
 ImageLibrary::ImageLibrary(std::string resource_dir, double content_scale, OutwardLog& log)
-    : m_resource_dir(std::move(resource_dir)), m_content_scale(content_scale), m_log(log)
+    : m_resource_dir(std::move(resource_dir)), m_content_scale(content_scale), m_log(log),
+      m_not_yet(make_surface(1, 1), 0)
 {
 }
 
@@ -46,9 +47,20 @@ void ImageLibrary::set_content_scale(double content_scale)
 const Picture& ImageLibrary::get(const std::string& path)
 {
     auto it = m_pictures.find(path);
-    if (it == m_pictures.end())
+    if (it == m_pictures.end()) {
+        if (m_coming && !any_file(path))
+            return m_not_yet;
         it = m_pictures.emplace(path, load(path)).first;
+    }
     return it->second;
+}
+
+bool ImageLibrary::any_file(const std::string& path) const
+{
+    for (const auto& candidate : candidates(path, m_content_scale))
+        if (std::filesystem::is_regular_file(std::filesystem::path(m_resource_dir) / candidate.first))
+            return true;
+    return false;
 }
 
 Picture ImageLibrary::load(const std::string& path)

@@ -17,15 +17,22 @@ public:
     void set_content_scale(double content_scale);
     // More picture files arrived (a browser fetches them): every picture is loaded again.
     void forget() { m_pictures.clear(); }
+    // While `coming`, picture files are still on their way (a browser fetches them after
+    // the first frame): a picture none of whose files is there yet draws as nothing and is
+    // looked for again at its next drawing, rather than becoming the placeholder.
+    void expect_later(bool coming) { m_coming = coming; }
 
 private:
     Picture load(const std::string& path);
     Picture placeholder();
+    bool any_file(const std::string& path) const;
 
     std::string m_resource_dir;
     double m_content_scale;
     OutwardLog& m_log;
     std::unordered_map<std::string, Picture> m_pictures;
+    bool m_coming = false;
+    Picture m_not_yet;
 };
 
 } // namespace fg

@@ -52,6 +52,9 @@ public:
         m_images->forget();
         m_whole = true;
     }
+    // Pictures come after the start (a browser fetches them after the first frame): one
+    // not there yet draws as nothing until it comes (see ImageLibrary::expect_later).
+    void expect_pictures_later(bool coming) { m_images->expect_later(coming); }
     // A point in display pixels to content units.
     Point to_content(double pixel_x, double pixel_y) const;
 

@@ -150,6 +150,10 @@ int run_in_browser(Engine& engine, SdlEventHandler handle_event)
         emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, on_context_lost);
         emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, on_context_restored);
     }
+    // The sounds and the first screen's fellow pictures come after the first frame
+    // (page.js fetches them).
+    engine.mixer().expect_sounds_later();
+    engine.screen().expect_pictures_later(true);
     // The large fonts come only when a text needs them (page.js fetches them).
     engine.screen().fonts().on_missing_character(
         [](char32_t c) { EM_ASM({ if (Module.fontsWanted) Module.fontsWanted($0); }, static_cast<int>(c)); });
@@ -203,11 +207,21 @@ EMSCRIPTEN_KEEPALIVE void fg_fonts_arrived(const char* dir)
     fg::run.engine->screen().invalidate();
 }
 
-// The pictures of another size arrived (the page changed its size): they are loaded again.
-EMSCRIPTEN_KEEPALIVE void fg_pictures_arrived()
+// Pictures arrived (those fetched after the first frame, or another size's when the page
+// changed its size): they are loaded again. `more_coming`: other packs are still on their way.
+EMSCRIPTEN_KEEPALIVE void fg_pictures_arrived(int more_coming)
+{
+    if (!fg::run.engine)
+        return;
+    fg::run.engine->screen().expect_pictures_later(more_coming != 0);
+    fg::run.engine->screen().reload_pictures();
+}
+
+// The sounds fetched after the first frame are in place.
+EMSCRIPTEN_KEEPALIVE void fg_sounds_arrived()
 {
     if (fg::run.engine)
-        fg::run.engine->screen().reload_pictures();
+        fg::run.engine->mixer().sounds_arrived();
 }
 
 // "gpu" when WebGL draws the frames, "cpu" when the painter in memory does.

@@ -21,11 +21,13 @@
   Module.preRun = Module.preRun || [];
   const locate = (name) => (Module.locateFile ? Module.locateFile(name) : name);
 
-  // A pack (scripts/web-pack.mjs) unpacked into the game's files.
-  async function unpack(name) {
+  // A pack (scripts/web-pack.mjs): its bytes, then unpacked into the game's files.
+  async function download(name) {
     const answer = await fetch(locate(name));
     if (!answer.ok) throw new Error(`${name}: ${answer.status}`);
-    const bytes = new Uint8Array(await answer.arrayBuffer());
+    return new Uint8Array(await answer.arrayBuffer());
+  }
+  function unpackBytes(bytes) {
     const length = new DataView(bytes.buffer).getUint32(0, true);
     const header = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
     let at = 4 + length;
@@ -37,9 +39,11 @@
       at += size;
     }
   }
+  const unpack = (name) => download(name).then(unpackBytes);
 
   // The picture size the game chooses for this display (platform/display/content_area.cpp):
-  // only its pictures are fetched.
+  // only its pictures are fetched, the first screen's before the game starts and the rest
+  // right after its first frame.
   function pictureSuffix(display) {
     const long = display[0], short = display[1];
     const width = 2 * long < 3 * short ? 480 : Math.ceil((320 * long) / short);
@@ -47,24 +51,48 @@
     const scale = Math.min(long / width, short / height);
     return scale >= 2.4 ? '@3x' : scale >= 2 ? '@2x' : scale >= 1.5 ? '@1x' : '';
   }
-  const fetchedSizes = new Set();
-  function fetchPictures(suffix) {
-    fetchedSizes.add(suffix);
-    return unpack(`pictures${suffix}.pack`)
-      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`));
+  const fetchedPacks = new Set();
+  let picturesComing = 0;
+  // A pack of pictures, once; the game is told when it is in (or could not come, when the
+  // pictures it lacks show as missing).
+  function fetchPictures(name, bytes) {
+    if (fetchedPacks.has(name)) return Promise.resolve();
+    fetchedPacks.add(name);
+    picturesComing++;
+    return (bytes || download(name)).then(unpackBytes)
+      .catch((error) => console.warn(`the pictures could not be fetched: ${error.message}`))
+      .then(() => {
+        picturesComing--;
+        if (Module.calledRun) Module._fg_pictures_arrived(picturesComing);
+      });
   }
+  const suffix = pictureSuffix(landscape);
+  // Asked for at once, beside the module's code (the game's files exist only once that has
+  // arrived, in preRun).
+  const firstPictures = download(`pictures${suffix}.pack`);
+  firstPictures.catch(() => {});
   Module.preRun.push(function () {
     addRunDependency('pictures');
-    fetchPictures(pictureSuffix(landscape)).then(() => removeRunDependency('pictures'));
+    fetchPictures(`pictures${suffix}.pack`, firstPictures).then(() => removeRunDependency('pictures'));
   });
   // A page that changes its size may need the pictures of another size.
   addEventListener('resize', () => {
     const size = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
       .map((side) => Math.max(16, Math.round(side * (window.devicePixelRatio || 1))));
-    const suffix = pictureSuffix(size);
-    if (!fetchedSizes.has(suffix) && Module.calledRun)
-      fetchPictures(suffix).then(() => Module._fg_pictures_arrived());
+    const other = pictureSuffix(size);
+    if (Module.calledRun) {
+      fetchPictures(`pictures${other}.pack`);
+      fetchPictures(`pictures-rest${other}.pack`);
+    }
   });
+  // After the first frame: the rest of the pictures and the sounds, whose lengths the game
+  // knew from the start.
+  function fetchTheRest() {
+    fetchPictures(`pictures-rest${suffix}.pack`);
+    unpack('sounds.pack')
+      .then(() => Module._fg_sounds_arrived())
+      .catch((error) => console.warn(`the sounds could not be fetched: ${error.message}`));
+  }
 
   // A text has a character that the packed fonts lack: the large fonts are fetched (colour
   // emoji apart from the rest), once, and the texts drawn again with them.
@@ -81,18 +109,18 @@
 
   // Settings the serving side hands out (the backend's address, say) take the place of
   // the packed ones; without them the packed settings hold.
+  const servedSettings = fetch('settings.json', { cache: 'no-store' })
+    .then((answer) => (answer.ok ? answer.text() : null))
+    .catch(() => null);
   Module.preRun.push(function () {
     addRunDependency('settings');
-    fetch('settings.json', { cache: 'no-store' })
-      .then((answer) => (answer.ok ? answer.text() : null))
-      .catch(() => null)
-      .then((text) => {
-        if (text) {
-          FS.writeFile('/served-settings.json', text);
-          Module.arguments.push('--settings', '/served-settings.json');
-        }
-        removeRunDependency('settings');
-      });
+    servedSettings.then((text) => {
+      if (text) {
+        FS.writeFile('/served-settings.json', text);
+        Module.arguments.push('--settings', '/served-settings.json');
+      }
+      removeRunDependency('settings');
+    });
   });
 
   // Hidden is suspended; a page that goes for good exits (a page kept for going back
@@ -125,9 +153,10 @@
   Module.onFirstFrame = function () {
     Module.firstFrameMs = performance.now();
     document.body.classList.add('running');
+    fetchTheRest();
     // A published build keeps itself for offline play once the game runs.
     if (Module.buildId && 'serviceWorker' in navigator)
-      navigator.serviceWorker.register(`sw.js?pictures=${encodeURIComponent(pictureSuffix(landscape))}`).catch((error) => console.warn(`no offline play: ${error.message}`));
+      navigator.serviceWorker.register(`sw.js?pictures=${encodeURIComponent(suffix)}`).catch((error) => console.warn(`no offline play: ${error.message}`));
   };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);

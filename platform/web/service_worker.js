@@ -11,10 +11,10 @@ const cacheName = `fennigold-${build}`;
 // The pictures of one size only, the size of the page that registered the worker (the
 // query of its address); fonts fetched on demand are kept as they come.
 const pictureSize = new URL(self.location.href).searchParams.get('pictures') || '';
-const packOf = (file) => /^(pictures(@\dx)?|fonts-\w+)\./.exec(file);
+const packOf = (file) => /^(?:pictures(?:-rest)?(@\dx)?|(fonts-\w+))\./.exec(file);
 const precached = files.filter((file) => {
   const pack = packOf(file);
-  return !pack || pack[1] === `pictures${pictureSize}`;
+  return !pack || (!pack[2] && (pack[1] || '') === pictureSize);
 });
 
 self.addEventListener('install', (event) => {

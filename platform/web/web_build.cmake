@@ -43,10 +43,26 @@ add_subdirectory(online)
 
 set_target_properties(fennigold PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 set(shell "${CMAKE_SOURCE_DIR}/platform/web/shell.html")
+# The sounds' lengths, read from the files by the game's own reading of frame headers (the
+# tool runs in node): the game times its spins by them before the sounds arrive.
+add_executable(fg_sound_lengths "${CMAKE_SOURCE_DIR}/platform/web/sound_lengths_tool.cpp"
+  "${CMAKE_SOURCE_DIR}/platform/audio/mp3_length.cpp")
+target_link_libraries(fg_sound_lengths PRIVATE nlohmann_json::nlohmann_json)
+# (compiled at once: this emscripten would fetch() the wasm, which node cannot from a path)
+target_link_options(fg_sound_lengths PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+file(GLOB sounds CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/sounds/*.mp3")
+set(sound_lengths "${CMAKE_BINARY_DIR}/sound-lengths.json")
+add_custom_command(OUTPUT "${sound_lengths}"
+  COMMAND node "$<TARGET_FILE:fg_sound_lengths>" "${sound_lengths}" /sounds ${sounds}
+  DEPENDS fg_sound_lengths ${sounds} VERBATIM)
+add_custom_target(fg_sound_lengths_table DEPENDS "${sound_lengths}")
+add_dependencies(fennigold fg_sound_lengths_table)
+
 # The pictures come in packs of their own, one per picture size, and only the page's size
-# is fetched (scripts/web-pack); the large fallback fonts likewise, when a text needs them.
+# is fetched (scripts/web-pack); the sounds after the first frame; the large fallback fonts
+# when a text needs them.
 set(packed
-  "${CMAKE_SOURCE_DIR}/sounds@/sounds"
+  "${sound_lengths}@/sound-lengths.json"
   "${CMAKE_SOURCE_DIR}/settings@/settings"
   "${FG_WEB_FONTS}@/fonts"
   "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf@/etc/fonts/fonts.conf")
@@ -73,7 +89,7 @@ target_link_options(fennigold PRIVATE
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
   # SDL's audio resumes the browser's audio at the first touch with these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_functions.json")
-set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf"
+set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${sound_lengths}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf"
   "${CMAKE_SOURCE_DIR}/platform/web/documents.js" "${CMAKE_SOURCE_DIR}/platform/web/page.js")
 
 # The painter's kernel test, built for the browser and run under node by scripts/test: the

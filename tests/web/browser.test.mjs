@@ -160,7 +160,7 @@ after(async () => {
 test('the download, compressed as served, stays under 8 MB', () => {
   let total = 0;
   for (const file of fs.readdirSync(web)) {
-    if (/^(index\.|pictures@3x\.|manifest\.|sw\.js$)/.test(file) && !file.endsWith('.br'))
+    if (/^(index\.|pictures(-rest)?@3x\.|sounds\.|manifest\.|sw\.js$)/.test(file) && !file.endsWith('.br'))
       total += zlib.gzipSync(fs.readFileSync(path.join(web, file)), { level: 9 }).length;
   }
   figures.downloadBytes = total;
@@ -171,13 +171,16 @@ test('the download, compressed as served, stays under 8 MB', () => {
 async function open(context, url = site) {
   const page = await context.newPage();
   const problems = [];
+  // What the game found missing: a picture or a sound that never came.
+  const missing = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(message.text());
+    if (/missing (picture|sound)/.test(message.text())) missing.push(message.text());
   });
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
-  return { page, problems };
+  return { page, problems, missing };
 }
 
 async function storedDocument(page, name) {
@@ -248,6 +251,98 @@ for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, fa
 async function documentNow(page, name) {
   return page.evaluate((file) => JSON.parse(Module.FS.readFile(`/documents/${file}`, { encoding: 'utf8' })), name);
 }
+
+// The mean difference (0..255 a channel) of two screenshots outside the reels' window,
+// which each run's own random numbers fill; measured in `page`.
+function differenceOutsideReels(page, a, b) {
+  return page.evaluate(async ([x, y]) => {
+    const pixels = async (png) => {
+      const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(picture.width, picture.height);
+      canvas.getContext('2d').drawImage(picture, 0, 0);
+      return [canvas.getContext('2d').getImageData(0, 0, picture.width, picture.height).data, picture.width];
+    };
+    const [[p, width], [q]] = await Promise.all([pixels(x), pixels(y)]);
+    const height = p.length / 4 / width;
+    let sum = 0, count = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      const px = (i / 4) % width, py = Math.floor(i / 4 / width);
+      if (px > width * 0.2 && px < width * 0.8 && py < height * 0.62) continue;
+      sum += Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
+      count += 3;
+    }
+    return sum / count;
+  }, [a.toString('base64'), b.toString('base64')]);
+}
+
+// A screenshot once the screen has come to rest (a scene sliding in has ended), at most
+// in about 6 s.
+async function settledShot(page, file) {
+  let last = await page.screenshot();
+  for (let i = 0; i < 12; i++) {
+    await page.waitForTimeout(500);
+    const now = await page.screenshot();
+    if (await differenceOutsideReels(page, last, now) < 0.5) break;
+    last = now;
+  }
+  return page.screenshot({ path: file });
+}
+
+test('the machine and its sounds asked for before they have arrived play, and draw whole when they come', async () => {
+  const [width, height] = [1366, 768];
+  const context = await browser.newContext({ viewport: { width, height } });
+  const driver = new Driver(`${width}x${height}`);
+  try {
+    // The pictures after the first screen's and the sounds are held back until released.
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    const held = [];
+    await context.route(/\/(pictures-rest[^/]*|sounds\.[^/]*)\.pack$/, async (route) => {
+      held.push(new URL(route.request().url()).pathname);
+      await released;
+      await route.continue();
+    });
+    await driver.send({ cmd: 'advance', ms: 3000 });
+    const { page, problems, missing } = await open(context);
+    await page.waitForTimeout(2500);
+    const press = presser(page, driver, width, height);
+    await press('play', 2500);
+    const early = await page.screenshot({ path: path.join(shots, 'machine-early-pictures-1366x768.png') });
+    const before = await documentNow(page, 'playerscores.json');
+    await press('spin', 6000);
+    // (The service worker's copies of the two are held back too.)
+    assert.equal(new Set(held).size, 2, `held back: ${held.join(', ')}`);
+    const spun = await documentNow(page, 'playerscores.json');
+    assert.notEqual(spun.totalcredits, before.totalcredits, 'the spin ran its course without its sounds');
+
+    release();
+    await page.waitForFunction(() => Module.FS.analyzePath('/sounds').exists && Module.FS.analyzePath('/images/slot8top@2x.png').exists);
+    await page.waitForTimeout(1500);
+    const whole = await settledShot(page, path.join(shots, 'machine-late-pictures-1366x768.png'));
+    // The reference: the same machine in a page that had everything from the start.
+    const reference = await browser.newContext({ viewport: { width, height } });
+    const guide = new Driver(`${width}x${height}`);
+    try {
+      await guide.send({ cmd: 'advance', ms: 3000 });
+      const other = await open(reference);
+      await other.page.waitForTimeout(2500);
+      await presser(other.page, guide, width, height)('play', 2500);
+      const shot = await settledShot(other.page, path.join(shots, 'machine-reference-1366x768.png'));
+      figures.latePicturesDifference = await differenceOutsideReels(page, whole, shot);
+      // (The credits, and the payline's flash across the machine, differ by a point or two.)
+      assert.ok(figures.latePicturesDifference < 5, 'drawn whole once the pictures came');
+      assert.ok(await differenceOutsideReels(page, early, shot) > 10, 'the held pictures were not there before');
+    } finally {
+      guide.close();
+      await reference.close();
+    }
+    assert.deepEqual(missing, [], 'nothing counted as missing');
+    assert.deepEqual(problems, []);
+  } finally {
+    driver.close();
+    await context.close();
+  }
+});
 
 test('a spin saved just before the tab is killed is there when the game is opened again', async () => {
   const [width, height] = [1366, 768];
@@ -412,7 +507,7 @@ test('offline after one visit, the game reloads from its service worker and play
   let driver = new Driver(`${width}x${height}`);
   try {
     await driver.send({ cmd: 'advance', ms: 3000 });
-    let { page, problems } = await openKept(context);
+    let { page, problems, missing } = await openKept(context);
     await page.waitForTimeout(2500);
     let click = presser(page, driver, width, height);
     await click('play', 2500);
@@ -436,6 +531,7 @@ test('offline after one visit, the game reloads from its service worker and play
     const spun = await documentNow(page, 'playerscores.json');
     assert.notEqual(spun.totalcredits, played.totalcredits, 'a spin offline changes the credits');
     assert.equal(await page.evaluate(() => Module.ccall('fg_painter', 'string', [], [])), 'gpu');
+    assert.deepEqual(missing, [], 'offline, every picture and sound is there');
     assert.deepEqual(problems.filter((text) => !offlineNoise.test(text)), []);
   } finally {
     driver.close();
