@@ -2,7 +2,7 @@
 
 #include "platform/display/content_area.hpp"
 
-#include <SDL_image.h>
+#include "platform/sdl/png_file.hpp"
 
 #include <filesystem>
 
@@ -47,8 +47,17 @@ const Picture& ImageLibrary::get(const std::string& path)
 {
     auto it = m_pictures.find(path);
     if (it == m_pictures.end())
-        it = m_pictures.emplace(path, load(path)).first;
-    return it->second;
+        it = m_pictures.emplace(path, Held{load(path)}).first;
+    it->second.drawn_in = m_frame;
+    return it->second.picture;
+}
+
+void ImageLibrary::end_frame()
+{
+    ++m_frame;
+    if (m_frame <= unused_frames_kept)
+        return;
+    std::erase_if(m_pictures, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
 }
 
 Picture ImageLibrary::load(const std::string& path)
@@ -57,13 +66,13 @@ Picture ImageLibrary::load(const std::string& path)
         const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
         if (!std::filesystem::is_regular_file(full))
             continue;
-        SurfacePtr loaded(IMG_Load(full.c_str()));
-        if (!loaded)
-            continue;
+        std::string error;
         // The frame's own format, so that blits need no conversion.
-        SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!surface)
+        SurfacePtr surface = read_png(full, error);
+        if (!surface) {
+            m_log.console("unreadable picture: " + file + ": " + error);
             continue;
+        }
         return Picture(std::move(surface), scale);
     }
     m_log.console("missing picture: " + path);
