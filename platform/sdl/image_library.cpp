@@ -62,20 +62,17 @@ void ImageLibrary::end_frame()
 
 Picture ImageLibrary::load(const std::string& path)
 {
+    std::string unreadable; // why a file that is there could not be read
     for (const auto& [file, scale] : candidates(path, m_content_scale)) {
         const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
         if (!std::filesystem::is_regular_file(full))
             continue;
-        std::string error;
         // The frame's own format, so that blits need no conversion.
-        SurfacePtr surface = read_png(full, error);
-        if (!surface) {
-            m_log.console("unreadable picture: " + file + ": " + error);
-            continue;
-        }
-        return Picture(std::move(surface), scale);
+        SurfacePtr surface = read_png(full, unreadable);
+        if (surface)
+            return Picture(std::move(surface), scale);
     }
-    m_log.console("missing picture: " + path);
+    m_log.console("missing picture: " + path + (unreadable.empty() ? "" : " (" + unreadable + ")"));
     return placeholder();
 }
 
