@@ -20,7 +20,9 @@ public:
     // A frame is drawn: pictures not drawn in the last `unused_frames_kept` frames go.
     void end_frame();
     std::size_t decoded() const { return m_pictures.size(); }
-    static constexpr std::uint64_t unused_frames_kept = 600; // ten seconds in a window
+    // A minute in a window: long enough that a picture shown now and then while playing (the
+    // reels' blur at each spin, 70 ms to decode) stays while the player plays.
+    static constexpr std::uint64_t unused_frames_kept = 3600;
     void set_content_scale(double content_scale);
     // More picture files arrived (a browser fetches them): every picture is loaded again.
     void forget() { m_pictures.clear(); }
