@@ -1,7 +1,6 @@
 #include "platform/engine.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/core/build_settings.hpp"
 
@@ -55,7 +54,6 @@ void init_sdl(bool headless)
     if (!headless)
         check_display();
 #endif
-    IMG_Init(IMG_INIT_PNG);
 }
 
 EngineOptions with_checked_settings(EngineOptions options, std::vector<std::string>& problems)

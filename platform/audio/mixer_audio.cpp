@@ -27,12 +27,12 @@ constexpr std::size_t pending_limit = 16; // sounds kept for the device's openin
 
 // Several engines in one process (tests) share the one audio subsystem; SDL_mixer counts
 // its openings, so each engine opens and closes once.
-bool open_card()
+bool open_card(const MixerLibrary& mixer)
 {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    Mix_Init(MIX_INIT_MP3);
-    return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    mixer.init(MIX_INIT_MP3);
+    return mixer.open_audio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
 }
 
 } // namespace
@@ -46,7 +46,7 @@ MixerAudio::~MixerAudio()
 {
     m_chunks.clear();
     if (m_audible)
-        Mix_CloseAudio();
+        m_mixer->close_audio();
 }
 
 void MixerAudio::open_device()
@@ -54,13 +54,20 @@ void MixerAudio::open_device()
     if (m_silent || m_tried)
         return;
     m_tried = true;
-    m_audible = open_card();
+    std::string missing;
+    m_mixer = mixer_library(missing);
+    if (!m_mixer) {
+        m_log.console("audio: " + missing + ", sounds are silent");
+        m_pending.clear();
+        return;
+    }
+    m_audible = open_card(*m_mixer);
     if (!m_audible) {
         m_log.console("audio: no device, sounds are silent");
         m_pending.clear();
         return;
     }
-    Mix_AllocateChannels(32);
+    m_mixer->allocate_channels(32);
     const auto pending = std::move(m_pending);
     m_pending.clear();
     for (const Pending& p : pending)
@@ -73,12 +80,12 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file)
     if (it != m_chunks.end())
         return it->second.get();
     const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
-    Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
+    Mix_Chunk* loaded = m_mixer->load_wav_rw(SDL_RWFromFile(full.c_str(), "rb"), 1);
     if (!loaded && m_sounds_coming)
         return nullptr;
     if (!loaded)
         m_log.console("missing sound: " + file);
-    m_chunks[file].reset(loaded);
+    m_chunks.insert_or_assign(file, ChunkPtr(loaded, ChunkDeleter{m_mixer->free_chunk}));
     return loaded;
 }
 
@@ -112,14 +119,14 @@ void MixerAudio::start(const std::string& file, PlayMode mode, int cut_ms)
     if (!c)
         return;
     const int loops = mode == PlayMode::loop ? -1 : 0;
-    Mix_PlayChannelTimed(-1, c, loops, mode == PlayMode::cut ? cut_ms : -1);
+    m_mixer->play_channel_timed(-1, c, loops, mode == PlayMode::cut ? cut_ms : -1);
 }
 
 void MixerAudio::stop_all()
 {
     m_pending.clear();
     if (m_audible)
-        Mix_HaltChannel(-1);
+        m_mixer->halt_channel(-1);
 }
 
 } // namespace fg

@@ -4,7 +4,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/outward_log.hpp"
 
-#include <SDL_mixer.h>
+#include "platform/audio/mixer_library.hpp"
 
 #include <map>
 #include <memory>
@@ -36,8 +36,10 @@ public:
 
 private:
     struct ChunkDeleter {
-        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+        decltype(&::Mix_FreeChunk) free;
+        void operator()(Mix_Chunk* c) const { free(c); }
     };
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
     Mix_Chunk* chunk(const std::string& file);
 
     std::string m_resource_dir;
@@ -45,6 +47,7 @@ private:
     void start(const std::string& file, PlayMode mode, int cut_ms);
 
     bool m_silent;
+    const MixerLibrary* m_mixer = nullptr; // loaded on the first opening
     bool m_tried = false;
     bool m_audible = false;
     bool m_sounds_coming = false;
@@ -55,7 +58,7 @@ private:
     };
     std::vector<Pending> m_pending;
     std::map<std::string, int> m_lengths;
-    std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> m_chunks;
+    std::map<std::string, ChunkPtr> m_chunks;
 };
 
 } // namespace fg

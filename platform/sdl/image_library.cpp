@@ -2,7 +2,7 @@
 
 #include "platform/display/content_area.hpp"
 
-#include <SDL_image.h>
+#include "platform/sdl/png_file.hpp"
 
 #include <filesystem>
 
@@ -50,9 +50,18 @@ const Picture& ImageLibrary::get(const std::string& path)
     if (it == m_pictures.end()) {
         if (m_coming && !any_file(path))
             return m_not_yet;
-        it = m_pictures.emplace(path, load(path)).first;
+        it = m_pictures.emplace(path, Held{load(path)}).first;
     }
-    return it->second;
+    it->second.drawn_in = m_frame;
+    return it->second.picture;
+}
+
+void ImageLibrary::end_frame()
+{
+    ++m_frame;
+    if (m_frame <= unused_frames_kept)
+        return;
+    std::erase_if(m_pictures, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
 }
 
 bool ImageLibrary::any_file(const std::string& path) const
@@ -65,20 +74,17 @@ bool ImageLibrary::any_file(const std::string& path) const
 
 Picture ImageLibrary::load(const std::string& path)
 {
+    std::string unreadable; // why a file that is there could not be read
     for (const auto& [file, scale] : candidates(path, m_content_scale)) {
         const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
         if (!std::filesystem::is_regular_file(full))
             continue;
-        SurfacePtr loaded(IMG_Load(full.c_str()));
-        if (!loaded)
-            continue;
         // The frame's own format, so that blits need no conversion.
-        SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!surface)
-            continue;
-        return Picture(std::move(surface), scale);
+        SurfacePtr surface = read_png(full, unreadable);
+        if (surface)
+            return Picture(std::move(surface), scale);
     }
-    m_log.console("missing picture: " + path);
+    m_log.console("missing picture: " + path + (unreadable.empty() ? "" : " (" + unreadable + ")"));
     return placeholder();
 }
 

@@ -1,8 +1,8 @@
 #include "platform/sdl/screen.hpp"
 
 #include "platform/sdl/damage.hpp"
+#include "platform/sdl/png_file.hpp"
 
-#include <SDL_image.h>
 #ifdef __EMSCRIPTEN__
 #include "platform/web/page_canvas.hpp"
 #endif
@@ -185,6 +185,7 @@ bool Screen::render(Stage& stage)
     m_steps.clear();
     painter().record_into(m_steps);
     draw_content(painter(), stage);
+    m_images->end_frame();
     if (m_whole)
         m_damage = {SDL_Rect{0, 0, m_width, m_height}};
     else
@@ -265,11 +266,11 @@ SurfacePtr Screen::capture()
 bool Screen::screenshot(const std::string& path, std::string& error)
 {
     SurfacePtr shot = capture();
-    if (!shot || IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    if (!shot) {
         error = SDL_GetError();
         return false;
     }
-    return true;
+    return write_png(*shot, path, error);
 }
 
 } // namespace fg

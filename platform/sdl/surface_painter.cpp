@@ -9,7 +9,7 @@ namespace fg {
 namespace {
 // The memory resamplings may keep: four frames of the target's size, and never less than
 // this, so that a small frame still keeps what a busy scene reuses.
-constexpr long long least_resampled_bytes = 32ll << 20;
+constexpr long long least_resampled_bytes = 8ll << 20;
 constexpr int resampled_rows_a_task = 32;
 constexpr std::size_t most_seen = 1 << 14; // resamplings remembered as seen, before starting afresh
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }

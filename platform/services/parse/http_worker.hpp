@@ -1,4 +1,5 @@
-// HTTP requests on a worker thread of their own (libcurl's multi interface), each
+// HTTP requests on a worker thread of their own (libcurl's multi interface, loaded and the
+// thread started on the first request), each
 // answered on the main thread through the main queue; in the browser, its own requests. Nothing here waits on the main
 // thread: sending only hands the request over. Destroying the worker stops it at once,
 // abandons the transfers still running and drops their answers.
@@ -20,6 +21,8 @@ struct emscripten_fetch_t;
 #endif
 
 namespace fg {
+
+struct CurlLibrary;
 
 struct HttpRequest {
     std::string method = "GET"; // "GET", "POST" or "PUT"
@@ -63,12 +66,17 @@ private:
     std::vector<std::unique_ptr<Transfer>> m_running;
 #else
     static std::size_t keep_answer(char* data, std::size_t size, std::size_t count, void* transfer);
+    // Loads libcurl and starts the thread on the first request; false when it cannot.
+    bool start();
     void run();
     void start_waiting();
     void finish(Transfer& transfer, int result);
+    void answer(Done on_done, HttpResponse response);
 
     MainQueue& m_queue;
     std::shared_ptr<char> m_alive;
+    const CurlLibrary* m_curl = nullptr;
+    std::string m_curl_missing; // why libcurl cannot be used, once that is known
     void* m_multi = nullptr; // CURLM, touched by the worker thread but for wake-ups
     std::mutex m_mutex;
     std::deque<std::unique_ptr<Transfer>> m_waiting;

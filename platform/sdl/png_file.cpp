@@ -1,0 +1,84 @@
+#include "platform/sdl/png_file.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL_image.h>
+#else
+#include <png.h>
+#endif
+
+namespace fg {
+
+#ifdef __EMSCRIPTEN__
+
+SurfacePtr read_png(const std::string& path, std::string& error)
+{
+    static const int ready = IMG_Init(IMG_INIT_PNG);
+    (void)ready;
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    SurfacePtr surface(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
+    if (!surface)
+        error = SDL_GetError();
+    return surface;
+}
+
+bool write_png(const SDL_Surface& argb8888, const std::string& path, std::string& error)
+{
+    if (IMG_SavePNG(const_cast<SDL_Surface*>(&argb8888), path.c_str()) == 0)
+        return true;
+    error = SDL_GetError();
+    return false;
+}
+
+#else
+
+namespace {
+
+// ARGB8888 is a 32-bit word; in memory its bytes run B, G, R, A on a little-endian machine.
+constexpr png_uint_32 argb8888_bytes = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+
+struct ImageCloser {
+    void operator()(png_image* image) const { png_image_free(image); }
+};
+
+} // namespace
+
+SurfacePtr read_png(const std::string& path, std::string& error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::unique_ptr<png_image, ImageCloser> closer(&image);
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        return nullptr;
+    }
+    image.format = argb8888_bytes;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+        error = image.message;
+        return nullptr;
+    }
+    return surface;
+}
+
+bool write_png(const SDL_Surface& argb8888, const std::string& path, std::string& error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(argb8888.w);
+    image.height = png_uint_32(argb8888.h);
+    image.format = argb8888_bytes;
+    if (png_image_write_to_file(&image, path.c_str(), 0, argb8888.pixels, argb8888.pitch, nullptr))
+        return true;
+    error = image.message;
+    png_image_free(&image);
+    return false;
+}
+
+#endif
+
+} // namespace fg
