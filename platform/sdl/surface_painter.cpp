@@ -89,12 +89,14 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
                     [this, pixels, x, y, mod](const SDL_Rect& clip) { blend(*pixels, *m_target, x, y, clip, mod); });
         return;
     }
-    const Affine at = source && !m.axis_aligned() ? on_whole_pixels(m) : m;
+    const bool flying_cell = source && !m.axis_aligned();
+    const Affine at = flying_cell ? on_whole_pixels(m) : m;
     const Key key{picture.serial, src, width, height, pixel_fraction(at)};
     const std::size_t hash = KeyHash{}(key);
     m_seen_now.insert(hash);
     const SDL_Rect reach = widened(covered_pixels(width, height, at));
-    if (!m_seen.count(hash) && !m_resampled.count(key)) {
+    // A flying cell shows again as its sprite's frames come round: worth making at once.
+    if (!flying_cell && !m_seen.count(hash) && !m_resampled.count(key)) {
         const ClearTiles* clear = picture.clear_tiles();
         m_bands.add(m_clip, reach, [this, pixels, clear, src, width, height, at, mod](const SDL_Rect& clip) {
             draw_transformed(*pixels, src, width, height, at, *m_target, clip, mod, clear);

@@ -3,8 +3,9 @@
 // on-screen shape and place within a pixel it is drawn straight; when it shows so again,
 // standing still or moving by whole pixels, it is resampled once into that shape and from
 // then on only blended. Both ways give the same pixels. Cells of a sheet drawn rotated stand
-// on whole pixels, so that a flying sprite is resampled once for each of its frames. The drawing itself is shared by the paint
-// threads, in bands, once a frame's pass is over.
+// on whole pixels and are resampled the first time they show, so that a flying sprite is
+// resampled once for each of its frames. The drawing itself is shared by the paint threads,
+// in bands, once a frame's pass is over.
 #pragma once
 #include "platform/sdl/paint_bands.hpp"
 #include "platform/sdl/picture_painter.hpp"
