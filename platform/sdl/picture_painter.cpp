@@ -133,7 +133,7 @@ template <class Draw> void PicturePainter::paint_reach(const SDL_Rect& reach, co
     }
 }
 
-void PicturePainter::paint_steps(const std::vector<PaintOp>& steps, const std::vector<SDL_Rect>* damage)
+void PicturePainter::paint_steps(std::span<const PaintOp> steps, const std::vector<SDL_Rect>* damage)
 {
     paint_within(damage);
     for (const PaintOp& op : steps) {

@@ -11,6 +11,7 @@
 #include "platform/sdl/paint_op.hpp"
 #include "platform/sdl/shape_cache.hpp"
 
+#include <span>
 #include <vector>
 
 namespace fg {
@@ -27,7 +28,7 @@ public:
     void paint_within(const std::vector<SDL_Rect>* damage);
     // Paints steps recorded since the last record_into, only inside `damage` (all of it
     // when null).
-    void paint_steps(const std::vector<PaintOp>& steps, const std::vector<SDL_Rect>* damage);
+    void paint_steps(std::span<const PaintOp> steps, const std::vector<SDL_Rect>* damage);
 
     void image(const std::string& path, const std::optional<Rect>& source, double width, double height,
                const Affine& world, double alpha) final;

@@ -1,5 +1,6 @@
 #include "platform/sdl/pixel_kernels.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #if defined(__x86_64__) && defined(__SSE2__)
@@ -152,6 +153,7 @@ void blend_row_sse2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint3
 }
 
 #define FG_AVX2 __attribute__((target("avx2")))
+#define FG_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 // Four neighbour pairs, each two pixels side by side from `row` + k[i]: pairs 0 and 1 in
 // the low lane, 2 and 3 in the high one.
@@ -195,8 +197,23 @@ FG_AVX2 inline void prefetch_rows_below(const Uint32* p, int stride)
     _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
 }
 
+// The weights of the two columns (or rows) loaded from `c`, `c` + 1 for samples whose first
+// neighbour is `p`, with `t` the weight of the second neighbour and `u` of the first: where
+// `c` is `p` both neighbours are inside; where the clamp to the source moved `c` by one, the
+// one neighbour inside keeps its weight at its place in the pair; a neighbour outside weighs
+// nothing, which is what sampling it as transparent gives.
+FG_AVX2_INLINE void pair_weights_avx2(__m256i p, __m256i c, __m256i t, __m256i u, __m256i& first, __m256i& second)
+{
+    const __m256i ones = _mm256_set1_epi32(1);
+    const __m256i same = _mm256_cmpeq_epi32(c, p);
+    const __m256i moved_on = _mm256_cmpeq_epi32(c, _mm256_add_epi32(p, ones));   // p is just before the source
+    const __m256i moved_back = _mm256_cmpeq_epi32(_mm256_add_epi32(c, ones), p); // p is its last column or row
+    first = _mm256_or_si256(_mm256_and_si256(same, u), _mm256_and_si256(moved_on, t));
+    second = _mm256_or_si256(_mm256_and_si256(same, t), _mm256_and_si256(moved_back, u));
+}
+
 // Eight samples at once where all their neighbours lie inside the source; false otherwise.
-FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
+FG_AVX2_INLINE bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
                                        std::int64_t dv, Uint32* out)
 {
     constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
@@ -243,15 +260,82 @@ FG_AVX2 inline bool eight_samples_avx2(const SampleSource& s, std::int64_t u, st
     return true;
 }
 
+// Eight samples from their neighbour pairs, each pair's left pixel at `index` in the top
+// row and the row below, with the weights of the top and bottom pairs (below 1 << 15 in the
+// low halves, their partners in the high halves).
+FG_AVX2_INLINE void weighed_pairs_avx2(const SampleSource& s, __m256i index, __m256i wt, __m256i wb, Uint32* out)
+{
+    // Each neighbour pair side by side in memory comes in one 64-bit load (plain loads beat
+    // gathers on many processors).
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const Uint32* top = s.pixels;
+    const Uint32* bottom = s.pixels + s.stride;
+    const __m256i t0 = pairs_avx2(top, at), t1 = pairs_avx2(top, at + 4);
+    prefetch_rows_below(top + at[0], s.stride);
+    prefetch_rows_below(top + at[4], s.stride);
+    const __m256i b0 = pairs_avx2(bottom, at), b1 = pairs_avx2(bottom, at + 4);
+    // Words of samples 0 1 | 2 3, then 4 5 | 6 7; bytes 0 1 4 5 | 2 3 6 7, put in order.
+    const __m256i first =
+        _mm256_packs_epi32(two_samples_avx2(t0, b0, wt, wb, 0, 0), two_samples_avx2(t0, b0, wt, wb, 1, 1));
+    const __m256i second =
+        _mm256_packs_epi32(two_samples_avx2(t1, b1, wt, wb, 0, 4), two_samples_avx2(t1, b1, wt, wb, 1, 5));
+    const __m256i pixels =
+        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+}
+
+// The top and bottom pairs' weights from the columns' (left, right) and the rows' (upper, lower).
+FG_AVX2_INLINE void pair_products_avx2(__m256i left, __m256i right, __m256i upper, __m256i lower, __m256i& wt, __m256i& wb)
+{
+    wt = _mm256_or_si256(_mm256_mullo_epi16(left, upper), _mm256_slli_epi32(_mm256_mullo_epi16(right, upper), 16));
+    wb = _mm256_or_si256(_mm256_mullo_epi16(left, lower), _mm256_slli_epi32(_mm256_mullo_epi16(right, lower), 16));
+}
+
+// Eight samples at once at the edges of the source: the neighbour pairs loaded from inside
+// it (clamped) and the neighbours outside weighted nothing; false for positions too far out
+// for 32-bit arithmetic or a source less than two pixels wide or high.
+__attribute__((noinline)) FG_AVX2 bool eight_edge_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
+                                                                  std::int64_t dv, Uint32* out)
+{
+    const SDL_Rect& r = s.rect;
+    if (r.w < 2 || r.h < 2)
+        return false;
+    constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
+    const std::int64_t ends[4] = {u, u + 7 * du, v, v + 7 * dv};
+    for (std::int64_t p : ends)
+        if (p < low || p >= high)
+            return false;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i fx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)))), position_shift);
+    const __m256i fy = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)))), position_shift);
+    const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
+    const __m256i xc = _mm256_min_epi32(_mm256_max_epi32(x0, _mm256_set1_epi32(r.x)), _mm256_set1_epi32(r.x + r.w - 2));
+    const __m256i yc = _mm256_min_epi32(_mm256_max_epi32(y0, _mm256_set1_epi32(r.y)), _mm256_set1_epi32(r.y + r.h - 2));
+    const __m256i mask = _mm256_set1_epi32(int(one - 1)), whole = _mm256_set1_epi32(int(one));
+    const __m256i tx = _mm256_and_si256(fx, mask), ty = _mm256_and_si256(fy, mask);
+    __m256i left, right, upper, lower, wt, wb;
+    pair_weights_avx2(x0, xc, tx, _mm256_sub_epi32(whole, tx), left, right);
+    pair_weights_avx2(y0, yc, ty, _mm256_sub_epi32(whole, ty), upper, lower);
+    pair_products_avx2(left, right, upper, lower, wt, wb);
+    weighed_pairs_avx2(s, _mm256_add_epi32(_mm256_mullo_epi32(yc, _mm256_set1_epi32(s.stride)), xc), wt, wb, out);
+    return true;
+}
+
 FG_AVX2 void sample_row_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
                              int n, Uint32* out)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv)
-        if (!eight_samples_avx2(s, u, v, du, dv, out + i))
-            sample_row_portable(s, u, v, du, dv, 8, out + i); // at the edges
-    if (i < n)
-        sample_row_portable(s, u, v, du, dv, n - i, out + i);
+        if (!eight_samples_avx2(s, u, v, du, dv, out + i) && !eight_edge_samples_avx2(s, u, v, du, dv, out + i))
+            sample_row_portable(s, u, v, du, dv, 8, out + i);
+    if (i == n)
+        return;
+    // The last few: eight made, the ones asked for kept.
+    alignas(32) Uint32 last[8];
+    if (!eight_samples_avx2(s, u, v, du, dv, last) && !eight_edge_samples_avx2(s, u, v, du, dv, last))
+        return sample_row_portable(s, u, v, du, dv, n - i, out + i);
+    std::copy(last, last + (n - i), out + i);
 }
 
 FG_AVX2 inline __m256i div255_avx2(__m256i x)

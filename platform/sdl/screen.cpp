@@ -122,6 +122,7 @@ void Screen::make_frame(int width, int height)
     // The frame is opaque: presenting and capturing it copy it, never blend it.
     SDL_SetSurfaceBlendMode(m_frame.get(), SDL_BLENDMODE_NONE);
     m_frame_painter = std::make_unique<SurfacePainter>(*m_frame, *m_images, *m_fonts);
+    m_base.forget();
     m_whole = true;
 }
 
@@ -191,24 +192,50 @@ bool Screen::render(Stage& stage)
     else
         m_damage = damage_between(m_steps_before, m_steps, m_width, m_height);
     m_whole = false;
+    const std::size_t alike = common_start(m_steps_before, m_steps);
+    const std::size_t steady = std::min(alike, m_alike_before);
+    m_alike_before = alike;
     m_stats.count(!m_damage.empty());
     if (m_damage.empty())
         return false;
     if (m_frame)
-        paint_in_memory();
+        paint_in_memory(steady);
     else
         paint_with_renderer(nullptr);
     present();
     return true;
 }
 
-void Screen::paint_in_memory()
+void Screen::paint_in_memory(std::size_t steady)
 {
     m_frame_painter->begin_frame();
+    long long damaged = 0;
     for (const SDL_Rect& r : m_damage)
-        m_frame_painter->clear(r, black);
-    m_frame_painter->paint_steps(m_steps, &m_damage);
+        damaged += static_cast<long long>(r.w) * r.h;
+    if (m_base.worth_making(steady, m_steps, damaged, static_cast<long long>(m_frame->w) * m_frame->h))
+        paint_base(steady);
+    m_from_base = m_base.held_in(m_steps);
+    if (!m_from_base)
+        m_base.forget(); // what it holds is gone from the frame
+    for (const SDL_Rect& r : m_damage)
+        if (m_from_base)
+            m_frame_painter->copy(*m_base.surface(), r);
+        else
+            m_frame_painter->clear(r, black);
+    m_frame_painter->paint_steps(std::span<const PaintOp>(m_steps).subspan(m_from_base), &m_damage);
     m_frame_painter->end_frame();
+}
+
+void Screen::paint_base(std::size_t count)
+{
+    SDL_Surface* base = m_base.remake(m_frame->w, m_frame->h, m_steps, count);
+    if (!base)
+        return;
+    m_frame_painter->retarget(*base);
+    m_frame_painter->clear({0, 0, base->w, base->h}, black);
+    m_frame_painter->paint_steps(std::span<const PaintOp>(m_steps).first(count), nullptr);
+    m_frame_painter->end_frame();
+    m_frame_painter->retarget(*m_frame);
 }
 
 void Screen::paint_with_renderer(Stage* stage)

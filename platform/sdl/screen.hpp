@@ -14,6 +14,7 @@
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/image_library.hpp"
+#include "platform/sdl/kept_base.hpp"
 #include "platform/sdl/sdl_painter.hpp"
 #include "platform/sdl/surface_painter.hpp"
 
@@ -34,8 +35,14 @@ public:
 
     // Draws and presents what changed since the last frame; false when nothing did.
     bool render(Stage& stage);
-    // The next frame is drawn whole (the window was uncovered, or a test wants a full redraw).
-    void invalidate() { m_whole = true; }
+    // The next frame is drawn whole, from nothing kept (the window was uncovered, or a test
+    // wants a full redraw).
+    void invalidate()
+    {
+        m_whole = true;
+        m_base.forget();
+        m_alike_before = 0;
+    }
     // The current frame at the display's size, opaque.
     SurfacePtr capture();
     // Writes the current frame as a PNG of the display's size; false with a reason on failure.
@@ -69,6 +76,8 @@ public:
     FrameStats& stats() { return m_stats; }
     // The damaged rectangles of the last frame drawn.
     const std::vector<SDL_Rect>& damage() const { return m_damage; }
+    // How many of the last frame's lowest steps came from the kept base, not painted again.
+    std::size_t steps_from_base() const { return m_from_base; }
 
 private:
     void open_window(int display_width, int display_height);
@@ -76,7 +85,10 @@ private:
     void make_frame(int width, int height);
     PicturePainter& painter();
     void draw_content(Painter& painter, Stage& stage) const;
-    void paint_in_memory();
+    // `steady`: how many of the lowest steps were alike in this frame and the two before.
+    void paint_in_memory(std::size_t steady);
+    // Paints the lowest `count` steps into the base, everywhere.
+    void paint_base(std::size_t count);
     // Paints the steps recorded last, or walks `stage` again when given.
     void paint_with_renderer(Stage* stage);
     void present();
@@ -88,6 +100,9 @@ private:
     bool m_whole = true;
     std::vector<PaintOp> m_steps, m_steps_before;
     std::vector<SDL_Rect> m_damage;
+    KeptBase m_base;
+    std::size_t m_alike_before = 0; // lowest steps alike in the last frame and the one before
+    std::size_t m_from_base = 0;
     FrameStats m_stats;
 
     Stage* m_last_stage = nullptr;

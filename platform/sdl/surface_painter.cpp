@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace fg {
@@ -64,7 +65,7 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
 
 void SurfacePainter::trim_resampled()
 {
-    const long long budget = std::max(least_resampled_bytes, 4ll * m_target.h * m_target.pitch);
+    const long long budget = std::max(least_resampled_bytes, 4ll * m_target->h * m_target->pitch);
     while (m_resampled_pixels * 4 > budget && m_recent.size() > 1) {
         const auto& oldest = m_recent.back();
         m_resampled_pixels -= pixel_count(oldest.second);
@@ -85,24 +86,26 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     if (unscaled && src.x == 0 && src.y == 0 && src.w == picture.width() && src.h == picture.height()) {
         const int x = int(std::lround(m.tx)), y = int(std::lround(m.ty));
         m_bands.add(m_clip, {x, y, pixels->w, pixels->h},
-                    [this, pixels, x, y, mod](const SDL_Rect& clip) { blend(*pixels, m_target, x, y, clip, mod); });
+                    [this, pixels, x, y, mod](const SDL_Rect& clip) { blend(*pixels, *m_target, x, y, clip, mod); });
         return;
     }
-    const Affine at = source && !m.axis_aligned() ? on_whole_pixels(m) : m;
+    const bool flying_cell = source && !m.axis_aligned();
+    const Affine at = flying_cell ? on_whole_pixels(m) : m;
     const Key key{picture.serial, src, width, height, pixel_fraction(at)};
     const std::size_t hash = KeyHash{}(key);
     m_seen_now.insert(hash);
     const SDL_Rect reach = widened(covered_pixels(width, height, at));
-    if (!m_seen.count(hash) && !m_resampled.count(key)) {
+    // A flying cell shows again as its sprite's frames come round: worth making at once.
+    if (!flying_cell && !m_seen.count(hash) && !m_resampled.count(key)) {
         const ClearTiles* clear = picture.clear_tiles();
         m_bands.add(m_clip, reach, [this, pixels, clear, src, width, height, at, mod](const SDL_Rect& clip) {
-            draw_transformed(*pixels, src, width, height, at, m_target, clip, mod, clear);
+            draw_transformed(*pixels, src, width, height, at, *m_target, clip, mod, clear);
         });
         return;
     }
     const Resampled* made = &resampled(key, picture);
     m_bands.add(m_clip, reach,
-                [this, made, at, mod](const SDL_Rect& clip) { blend_resampled(*made, at, m_target, clip, mod); });
+                [this, made, at, mod](const SDL_Rect& clip) { blend_resampled(*made, at, *m_target, clip, mod); });
 }
 
 void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
@@ -112,7 +115,7 @@ void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)
     const Uint32 argb = (Uint32(byte(color.a * alpha)) << 24) | (Uint32(byte(color.r)) << 16) |
                         (Uint32(byte(color.g)) << 8) | Uint32(byte(color.b));
     m_bands.add(m_clip, widened(pixels),
-                [this, pixels, argb](const SDL_Rect& clip) { blend_fill(m_target, pixels, clip, argb); });
+                [this, pixels, argb](const SDL_Rect& clip) { blend_fill(*m_target, pixels, clip, argb); });
 }
 
 void SurfacePainter::begin_frame()
@@ -125,7 +128,27 @@ void SurfacePainter::begin_frame()
 
 void SurfacePainter::clear(const SDL_Rect& box, Uint32 argb)
 {
-    m_bands.add(box, box, [this, argb](const SDL_Rect& clip) { SDL_FillRect(&m_target, &clip, argb); });
+    m_bands.add(box, box, [this, argb](const SDL_Rect& clip) { SDL_FillRect(m_target, &clip, argb); });
+}
+
+void SurfacePainter::copy(const SDL_Surface& from, const SDL_Rect& box)
+{
+    m_bands.add(box, box, [this, &from](const SDL_Rect& clip) {
+        const SDL_Rect whole{0, 0, m_target->w, m_target->h};
+        SDL_Rect area;
+        if (!SDL_IntersectRect(&clip, &whole, &area))
+            return;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            std::memcpy(static_cast<Uint8*>(m_target->pixels) + std::ptrdiff_t(y) * m_target->pitch + area.x * 4,
+                        static_cast<const Uint8*>(from.pixels) + std::ptrdiff_t(y) * from.pitch + area.x * 4,
+                        std::size_t(area.w) * 4);
+    });
+}
+
+void SurfacePainter::retarget(SDL_Surface& target)
+{
+    m_target = &target;
+    m_clip = {0, 0, target.w, target.h};
 }
 
 void SurfacePainter::end_frame()
@@ -134,6 +157,6 @@ void SurfacePainter::end_frame()
     trim_resampled();
 }
 
-void SurfacePainter::clip_changed(const SDL_Rect* clip) { m_clip = clip ? *clip : SDL_Rect{0, 0, m_target.w, m_target.h}; }
+void SurfacePainter::clip_changed(const SDL_Rect* clip) { m_clip = clip ? *clip : SDL_Rect{0, 0, m_target->w, m_target->h}; }
 
 } // namespace fg

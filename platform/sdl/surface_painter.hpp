@@ -3,8 +3,9 @@
 // on-screen shape and place within a pixel it is drawn straight; when it shows so again,
 // standing still or moving by whole pixels, it is resampled once into that shape and from
 // then on only blended. Both ways give the same pixels. Cells of a sheet drawn rotated stand
-// on whole pixels, so that a flying sprite is resampled once for each of its frames. The drawing itself is shared by the paint
-// threads, in bands, once a frame's pass is over.
+// on whole pixels and are resampled the first time they show, so that a flying sprite is
+// resampled once for each of its frames. The drawing itself is shared by the paint threads,
+// in bands, once a frame's pass is over.
 #pragma once
 #include "platform/sdl/paint_bands.hpp"
 #include "platform/sdl/picture_painter.hpp"
@@ -20,14 +21,18 @@ class SurfacePainter final : public PicturePainter {
 public:
     SurfacePainter(SDL_Surface& target, ImageLibrary& images, FontLibrary& fonts,
                    int threads = PaintWorkers::preferred_threads())
-        : PicturePainter(images, fonts), m_target(target), m_clip{0, 0, target.w, target.h}, m_bands(target.h, threads)
+        : PicturePainter(images, fonts), m_target(&target), m_clip{0, 0, target.w, target.h}, m_bands(target.h, threads)
     {
     }
-    SDL_Surface& target() { return m_target; }
+    SDL_Surface& target() { return *m_target; }
+    // The passes from now on paint into `target`, of the same size (between passes only).
+    void retarget(SDL_Surface& target);
     // A new frame: the resamplings drawn in the last one count as seen.
     void begin_frame();
     // Fills a rectangle of the target with an opaque colour.
     void clear(const SDL_Rect& box, Uint32 argb);
+    // Copies a rectangle of `from`, of the target's size and kept until the pass is over, into the target.
+    void copy(const SDL_Surface& from, const SDL_Rect& box);
     // The frame's pass is over: its pixels are all drawn when this returns.
     void end_frame();
 
@@ -55,7 +60,7 @@ private:
     // only, as a step held back may still draw one).
     void trim_resampled();
 
-    SDL_Surface& m_target;
+    SDL_Surface* m_target;
     SDL_Rect m_clip;
     // Least recently used first out, within the budget.
     std::list<std::pair<Key, Resampled>> m_recent;

@@ -198,5 +198,39 @@ TEST_F(DamageTest, NoChangeDrawsNothingAndASmallChangeLittle)
     EXPECT_EQ(damaged->stats().skipped(), 2);
 }
 
+// A backdrop that stays under a large picture turning each frame: the frames start from the
+// kept backdrop, and still equal frames drawn whole from nothing, while a step of the
+// backdrop changes now and then (the base is given up, then made again) and steps come and
+// go above it.
+TEST_F(DamageTest, FramesStartedFromTheKeptBackdropEqualFramesDrawnWhole)
+{
+    auto background = stage.scenes().insert(std::make_shared<Image>("images/background.png", 568, 320));
+    background->x = 284;
+    background->y = 160;
+    for (int i = 0; i < 8; ++i)
+        stage.scenes().insert(make_object());
+    auto low = stage.scenes().children()[3];
+    auto frame = stage.scenes().insert(std::make_shared<Image>("images/gold_frame.png", 500, 300));
+    frame->x = 284;
+    frame->y = 160;
+    frame->alpha = 0.6;
+    int from_base = 0;
+    for (int step = 0; step < 40; ++step) {
+        frame->rotation = 3.7 * step;
+        if (step % 9 == 8)
+            low->x += 13;
+        if (step % 5 == 4)
+            stage.scenes().insert(make_object());
+        damaged->render(stage);
+        whole->invalidate();
+        whole->render(stage);
+        from_base += damaged->steps_from_base() > 0;
+        EXPECT_EQ(whole->steps_from_base(), 0u);
+        auto a = damaged->capture(), b = whole->capture();
+        ASSERT_EQ(differing_pixels(*a, *b), 0) << "after step " << step;
+    }
+    EXPECT_GT(from_base, 20);
+}
+
 } // namespace
 } // namespace fg

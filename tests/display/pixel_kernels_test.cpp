@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -27,12 +28,15 @@ TEST(PixelKernels, EveryFormDrawsAsThePortableOne)
     std::mt19937 random(7);
     const int w = 37, h = 23;
     const auto picture = random_premultiplied(random, std::size_t(w * h));
-    const SampleSource source{picture.data(), w, SDL_Rect{2, 1, w - 5, h - 3}};
+    // A cell inside the picture, the whole picture, and cells of two pixels and of one, where
+    // samples at the edges read neighbours outside.
+    const SDL_Rect rects[] = {{2, 1, w - 5, h - 3}, {0, 0, w, h}, {30, 20, 2, 2}, {5, 3, 1, 9}, {7, 4, 12, 1}};
     const PixelKernels& portable = pixel_kernel(0);
     ASSERT_GE(pixel_kernel_count(), 1);
     for (int k = 1; k < pixel_kernel_count(); ++k) {
         const PixelKernels& form = pixel_kernel(k);
-        for (int trial = 0; trial < 300; ++trial) {
+        for (int trial = 0; trial < 1500; ++trial) {
+            const SampleSource source{picture.data(), w, rects[trial % std::size(rects)]};
             const int n = int(random() % 40);
             const std::int64_t u = std::int64_t(random() % (50 << 16)) - (6 << 16),
                                v = std::int64_t(random() % (32 << 16)) - (5 << 16);
