@@ -212,9 +212,10 @@ FG_AVX2_INLINE void pair_weights_avx2(__m256i p, __m256i c, __m256i t, __m256i u
     second = _mm256_or_si256(_mm256_and_si256(same, t), _mm256_and_si256(moved_back, u));
 }
 
-// Eight samples at once where all their neighbours lie inside the source; false otherwise.
-FG_AVX2_INLINE bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
-                                       std::int64_t dv, Uint32* out)
+// The eight samples' positions in the source, in fixed point; false when some lie too far
+// out for 32-bit arithmetic.
+FG_AVX2_INLINE bool eight_positions_avx2(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, __m256i& fx,
+                                         __m256i& fy)
 {
     constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
     const std::int64_t ends[4] = {u, u + 7 * du, v, v + 7 * dv};
@@ -222,41 +223,8 @@ FG_AVX2_INLINE bool eight_samples_avx2(const SampleSource& s, std::int64_t u, st
         if (p < low || p >= high)
             return false;
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i fx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)))), position_shift);
-    const __m256i fy = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)))), position_shift);
-    const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
-    const SDL_Rect& r = s.rect;
-    const __m256i outside = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(r.x), x0), _mm256_cmpgt_epi32(_mm256_set1_epi32(r.y), y0)),
-        _mm256_or_si256(_mm256_cmpgt_epi32(x0, _mm256_set1_epi32(r.x + r.w - 2)),
-                        _mm256_cmpgt_epi32(y0, _mm256_set1_epi32(r.y + r.h - 2))));
-    if (!_mm256_testz_si256(outside, outside))
-        return false;
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(s.stride)), x0);
-    // Each neighbour pair side by side in memory comes in one 64-bit load (plain loads beat
-    // gathers on many processors).
-    alignas(32) int at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-    const Uint32* top = s.pixels;
-    const Uint32* bottom = s.pixels + s.stride;
-    const __m256i t0 = pairs_avx2(top, at), t1 = pairs_avx2(top, at + 4);
-    prefetch_rows_below(top + at[0], s.stride);
-    prefetch_rows_below(top + at[4], s.stride);
-    const __m256i b0 = pairs_avx2(bottom, at), b1 = pairs_avx2(bottom, at + 4);
-    const __m256i mask = _mm256_set1_epi32(int(one - 1)), whole = _mm256_set1_epi32(int(one));
-    const __m256i tx = _mm256_and_si256(fx, mask), ty = _mm256_and_si256(fy, mask);
-    const __m256i ux = _mm256_sub_epi32(whole, tx), uy = _mm256_sub_epi32(whole, ty);
-    // Weights below 1 << 15 in the low halves; their partners in the high halves.
-    const __m256i wt = _mm256_or_si256(_mm256_mullo_epi16(ux, uy), _mm256_slli_epi32(_mm256_mullo_epi16(tx, uy), 16));
-    const __m256i wb = _mm256_or_si256(_mm256_mullo_epi16(ux, ty), _mm256_slli_epi32(_mm256_mullo_epi16(tx, ty), 16));
-    // Words of samples 0 1 | 2 3, then 4 5 | 6 7; bytes 0 1 4 5 | 2 3 6 7, put in order.
-    const __m256i first =
-        _mm256_packs_epi32(two_samples_avx2(t0, b0, wt, wb, 0, 0), two_samples_avx2(t0, b0, wt, wb, 1, 1));
-    const __m256i second =
-        _mm256_packs_epi32(two_samples_avx2(t1, b1, wt, wb, 0, 4), two_samples_avx2(t1, b1, wt, wb, 1, 5));
-    const __m256i pixels =
-        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+    fx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)))), position_shift);
+    fy = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)))), position_shift);
     return true;
 }
 
@@ -292,6 +260,30 @@ FG_AVX2_INLINE void pair_products_avx2(__m256i left, __m256i right, __m256i uppe
     wb = _mm256_or_si256(_mm256_mullo_epi16(left, lower), _mm256_slli_epi32(_mm256_mullo_epi16(right, lower), 16));
 }
 
+// Eight samples at once where all their neighbours lie inside the source; false otherwise.
+FG_AVX2_INLINE bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
+                                       std::int64_t dv, Uint32* out)
+{
+    __m256i fx, fy;
+    if (!eight_positions_avx2(u, v, du, dv, fx, fy))
+        return false;
+    const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
+    const SDL_Rect& r = s.rect;
+    const __m256i outside = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(r.x), x0), _mm256_cmpgt_epi32(_mm256_set1_epi32(r.y), y0)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(x0, _mm256_set1_epi32(r.x + r.w - 2)),
+                        _mm256_cmpgt_epi32(y0, _mm256_set1_epi32(r.y + r.h - 2))));
+    if (!_mm256_testz_si256(outside, outside))
+        return false;
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, _mm256_set1_epi32(s.stride)), x0);
+    const __m256i mask = _mm256_set1_epi32(int(one - 1)), whole = _mm256_set1_epi32(int(one));
+    const __m256i tx = _mm256_and_si256(fx, mask), ty = _mm256_and_si256(fy, mask);
+    __m256i wt, wb;
+    pair_products_avx2(_mm256_sub_epi32(whole, tx), tx, _mm256_sub_epi32(whole, ty), ty, wt, wb);
+    weighed_pairs_avx2(s, index, wt, wb, out);
+    return true;
+}
+
 // Eight samples at once at the edges of the source: the neighbour pairs loaded from inside
 // it (clamped) and the neighbours outside weighted nothing; false for positions too far out
 // for 32-bit arithmetic or a source less than two pixels wide or high.
@@ -301,14 +293,9 @@ __attribute__((noinline)) FG_AVX2 bool eight_edge_samples_avx2(const SampleSourc
     const SDL_Rect& r = s.rect;
     if (r.w < 2 || r.h < 2)
         return false;
-    constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
-    const std::int64_t ends[4] = {u, u + 7 * du, v, v + 7 * dv};
-    for (std::int64_t p : ends)
-        if (p < low || p >= high)
-            return false;
-    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i fx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)))), position_shift);
-    const __m256i fy = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)))), position_shift);
+    __m256i fx, fy;
+    if (!eight_positions_avx2(u, v, du, dv, fx, fy))
+        return false;
     const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
     const __m256i xc = _mm256_min_epi32(_mm256_max_epi32(x0, _mm256_set1_epi32(r.x)), _mm256_set1_epi32(r.x + r.w - 2));
     const __m256i yc = _mm256_min_epi32(_mm256_max_epi32(y0, _mm256_set1_epi32(r.y)), _mm256_set1_epi32(r.y + r.h - 2));
