@@ -9,18 +9,10 @@ game=$(realpath "$1")
 seconds=${2:-120}
 display=${3:-}
 work=$(mktemp -d)
-if [ -z "$display" ]; then
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-fi
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/start_xvfb.sh"
+start_xvfb "$display"
 pid=""
 trap '[ -n "$pid" ] && kill $pid 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 mkdir -p "$work/data"
 "$game" --data-dir "$work/data" --seed 1 2>"$work/stderr" &
