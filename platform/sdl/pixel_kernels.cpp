@@ -155,35 +155,38 @@ void blend_row_sse2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint3
 #define FG_AVX2 __attribute__((target("avx2")))
 #define FG_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-// Four neighbour pairs, each two pixels side by side from `row` + k[i]: pairs 0 and 1 in
-// the low lane, 2 and 3 in the high one.
-FG_AVX2 inline __m256i pairs_avx2(const Uint32* row, const int* k)
+// Four neighbour pairs, each two pixels side by side from `row` + a, b (the low lane) and
+// `row` + c, d (the high lane).
+FG_AVX2 inline __m256i pairs_avx2(const Uint32* row, int a, int b, int c, int d)
 {
-    auto two = [row](int a, int b) {
-        const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)));
-        return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(row + b)));
+    auto two = [row](int first, int second) {
+        const __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first)));
+        return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(row + second)));
     };
-    return _mm256_set_m128i(two(k[2], k[3]), two(k[0], k[1]));
+    return _mm256_set_m128i(two(c, d), two(a, b));
 }
 
 // The first (`half` 0) or second pair of each lane spread to 16-bit words, each channel of
 // the left neighbour beside the same channel of the right one, ready for madd.
-FG_AVX2 inline __m256i channel_pairs_avx2(__m256i pairs, int half)
+template <int half>
+FG_AVX2_INLINE __m256i channel_pairs_avx2(__m256i pairs)
 {
-    const __m256i first = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1, -1,
-                                           5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
-    const __m256i second = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1, 12, -1,
-                                            9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
-    return _mm256_shuffle_epi8(pairs, half == 0 ? first : second);
+    constexpr char o = half == 0 ? 0 : 8;
+    const __m256i order = _mm256_setr_epi8(o, -1, o + 4, -1, o + 1, -1, o + 5, -1, o + 2, -1, o + 6, -1, o + 3, -1,
+                                           o + 7, -1, o, -1, o + 4, -1, o + 1, -1, o + 5, -1, o + 2, -1, o + 6, -1,
+                                           o + 3, -1, o + 7, -1);
+    return _mm256_shuffle_epi8(pairs, order);
 }
 
-// The four channels, in 32-bit lanes, of samples `a` and `a` + 2 (one per lane), from the
-// top and bottom neighbour pairs of four samples and the weights of all eight.
-FG_AVX2 inline __m256i two_samples_avx2(__m256i top, __m256i bottom, __m256i wt, __m256i wb, int half, int a)
+// The four channels, in 32-bit lanes, of samples `a` (low lane) and `a` + 4 (high lane),
+// from the top and bottom neighbour pairs that hold them as pair `half` of each lane and the
+// weights of all eight samples, in order.
+template <int half, int a>
+FG_AVX2_INLINE __m256i two_samples_avx2(__m256i top, __m256i bottom, __m256i wt, __m256i wb)
 {
-    const __m256i lanes = _mm256_setr_epi32(a, a, a, a, a + 2, a + 2, a + 2, a + 2);
-    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(channel_pairs_avx2(top, half), _mm256_permutevar8x32_epi32(wt, lanes)),
-                                         _mm256_madd_epi16(channel_pairs_avx2(bottom, half), _mm256_permutevar8x32_epi32(wb, lanes)));
+    constexpr int spread = a * 0x55; // sample a's weights across its lane
+    const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(channel_pairs_avx2<half>(top), _mm256_shuffle_epi32(wt, spread)),
+                                         _mm256_madd_epi16(channel_pairs_avx2<half>(bottom), _mm256_shuffle_epi32(wb, spread)));
     return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14);
 }
 
@@ -212,21 +215,37 @@ FG_AVX2_INLINE void pair_weights_avx2(__m256i p, __m256i c, __m256i t, __m256i u
     second = _mm256_or_si256(_mm256_and_si256(same, t), _mm256_and_si256(moved_back, u));
 }
 
-// The eight samples' positions in the source, in fixed point; false when some lie too far
-// out for 32-bit arithmetic.
-FG_AVX2_INLINE bool eight_positions_avx2(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, __m256i& fx,
-                                         __m256i& fy)
-{
-    constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
-    const std::int64_t ends[4] = {u, u + 7 * du, v, v + 7 * dv};
-    for (std::int64_t p : ends)
-        if (p < low || p >= high)
-            return false;
-    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    fx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(du)))), position_shift);
-    fy = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(dv)))), position_shift);
-    return true;
-}
+// The positions of a row's samples eight at a time, in 32-bit fixed point (1/65536 pixel):
+// the first eight made once, each next eight by one add. Only rows whose every position lies
+// near enough to the picture for 32-bit arithmetic are stepped this way.
+struct SteppedPositions {
+    __m256i u, v, du, dv;
+
+    // False when some of the first `count` positions lie too far out.
+    FG_AVX2_INLINE bool start(std::int64_t u0, std::int64_t v0, std::int64_t step_u, std::int64_t step_v, int count)
+    {
+        constexpr std::int64_t low = -(std::int64_t(1) << 30), high = std::int64_t(1) << 30;
+        const std::int64_t ends[4] = {u0, u0 + (count - 1) * step_u, v0, v0 + (count - 1) * step_v};
+        for (std::int64_t p : ends)
+            if (p < low || p >= high)
+                return false;
+        const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        u = _mm256_add_epi32(_mm256_set1_epi32(int(u0)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(step_u))));
+        v = _mm256_add_epi32(_mm256_set1_epi32(int(v0)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(int(step_v))));
+        // Eight steps wrap only where the row ends within them, past its last position.
+        du = _mm256_set1_epi32(int(std::uint32_t(std::uint64_t(8 * step_u))));
+        dv = _mm256_set1_epi32(int(std::uint32_t(std::uint64_t(8 * step_v))));
+        return true;
+    }
+    // The next eight samples' positions in 1/128 pixel.
+    FG_AVX2_INLINE void next(__m256i& fx, __m256i& fy)
+    {
+        fx = _mm256_srai_epi32(u, position_shift);
+        fy = _mm256_srai_epi32(v, position_shift);
+        u = _mm256_add_epi32(u, du);
+        v = _mm256_add_epi32(v, dv);
+    }
+};
 
 // Eight samples from their neighbour pairs, each pair's left pixel at `index` in the top
 // row and the row below, with the weights of the top and bottom pairs (below 1 << 15 in the
@@ -234,23 +253,22 @@ FG_AVX2_INLINE bool eight_positions_avx2(std::int64_t u, std::int64_t v, std::in
 FG_AVX2_INLINE void weighed_pairs_avx2(const SampleSource& s, __m256i index, __m256i wt, __m256i wb, Uint32* out)
 {
     // Each neighbour pair side by side in memory comes in one 64-bit load (plain loads beat
-    // gathers on many processors).
+    // gathers on many processors). Samples 0 1 | 4 5 and 2 3 | 6 7 share a vector, so that
+    // each 128-bit lane ends with four samples in order.
     alignas(32) int at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
     const Uint32* top = s.pixels;
     const Uint32* bottom = s.pixels + s.stride;
-    const __m256i t0 = pairs_avx2(top, at), t1 = pairs_avx2(top, at + 4);
+    const __m256i t0 = pairs_avx2(top, at[0], at[1], at[4], at[5]), t1 = pairs_avx2(top, at[2], at[3], at[6], at[7]);
     prefetch_rows_below(top + at[0], s.stride);
     prefetch_rows_below(top + at[4], s.stride);
-    const __m256i b0 = pairs_avx2(bottom, at), b1 = pairs_avx2(bottom, at + 4);
-    // Words of samples 0 1 | 2 3, then 4 5 | 6 7; bytes 0 1 4 5 | 2 3 6 7, put in order.
+    const __m256i b0 = pairs_avx2(bottom, at[0], at[1], at[4], at[5]), b1 = pairs_avx2(bottom, at[2], at[3], at[6], at[7]);
+    // Words of samples 0 1 | 4 5, then 2 3 | 6 7; bytes 0 1 2 3 | 4 5 6 7.
     const __m256i first =
-        _mm256_packs_epi32(two_samples_avx2(t0, b0, wt, wb, 0, 0), two_samples_avx2(t0, b0, wt, wb, 1, 1));
+        _mm256_packs_epi32(two_samples_avx2<0, 0>(t0, b0, wt, wb), two_samples_avx2<1, 1>(t0, b0, wt, wb));
     const __m256i second =
-        _mm256_packs_epi32(two_samples_avx2(t1, b1, wt, wb, 0, 4), two_samples_avx2(t1, b1, wt, wb, 1, 5));
-    const __m256i pixels =
-        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+        _mm256_packs_epi32(two_samples_avx2<0, 2>(t1, b1, wt, wb), two_samples_avx2<1, 3>(t1, b1, wt, wb));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(first, second));
 }
 
 // The top and bottom pairs' weights from the columns' (left, right) and the rows' (upper, lower).
@@ -260,13 +278,10 @@ FG_AVX2_INLINE void pair_products_avx2(__m256i left, __m256i right, __m256i uppe
     wb = _mm256_or_si256(_mm256_mullo_epi16(left, lower), _mm256_slli_epi32(_mm256_mullo_epi16(right, lower), 16));
 }
 
-// Eight samples at once where all their neighbours lie inside the source; false otherwise.
-FG_AVX2_INLINE bool eight_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
-                                       std::int64_t dv, Uint32* out)
+// Eight samples at positions (fx, fy) in 1/128 pixel where all their neighbours lie inside
+// the source; false otherwise.
+FG_AVX2_INLINE bool eight_samples_avx2(const SampleSource& s, __m256i fx, __m256i fy, Uint32* out)
 {
-    __m256i fx, fy;
-    if (!eight_positions_avx2(u, v, du, dv, fx, fy))
-        return false;
     const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
     const SDL_Rect& r = s.rect;
     const __m256i outside = _mm256_or_si256(
@@ -285,16 +300,12 @@ FG_AVX2_INLINE bool eight_samples_avx2(const SampleSource& s, std::int64_t u, st
 }
 
 // Eight samples at once at the edges of the source: the neighbour pairs loaded from inside
-// it (clamped) and the neighbours outside weighted nothing; false for positions too far out
-// for 32-bit arithmetic or a source less than two pixels wide or high.
-__attribute__((noinline)) FG_AVX2 bool eight_edge_samples_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du,
-                                                                  std::int64_t dv, Uint32* out)
+// it (clamped) and the neighbours outside weighted nothing; false for a source less than two
+// pixels wide or high.
+__attribute__((noinline)) FG_AVX2 bool eight_edge_samples_avx2(const SampleSource& s, __m256i fx, __m256i fy, Uint32* out)
 {
     const SDL_Rect& r = s.rect;
     if (r.w < 2 || r.h < 2)
-        return false;
-    __m256i fx, fy;
-    if (!eight_positions_avx2(u, v, du, dv, fx, fy))
         return false;
     const __m256i x0 = _mm256_srai_epi32(fx, weight_bits), y0 = _mm256_srai_epi32(fy, weight_bits);
     const __m256i xc = _mm256_min_epi32(_mm256_max_epi32(x0, _mm256_set1_epi32(r.x)), _mm256_set1_epi32(r.x + r.w - 2));
@@ -312,17 +323,22 @@ __attribute__((noinline)) FG_AVX2 bool eight_edge_samples_avx2(const SampleSourc
 FG_AVX2 void sample_row_avx2(const SampleSource& s, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
                              int n, Uint32* out)
 {
-    int i = 0;
-    for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv)
-        if (!eight_samples_avx2(s, u, v, du, dv, out + i) && !eight_edge_samples_avx2(s, u, v, du, dv, out + i))
-            sample_row_portable(s, u, v, du, dv, 8, out + i);
-    if (i == n)
-        return;
-    // The last few: eight made, the ones asked for kept.
+    SteppedPositions positions;
+    // The last few are made as eight, and the ones asked for kept.
+    if (n <= 0 || !positions.start(u, v, du, dv, (n + 7) / 8 * 8))
+        return sample_row_portable(s, u, v, du, dv, n, out);
     alignas(32) Uint32 last[8];
-    if (!eight_samples_avx2(s, u, v, du, dv, last) && !eight_edge_samples_avx2(s, u, v, du, dv, last))
-        return sample_row_portable(s, u, v, du, dv, n - i, out + i);
-    std::copy(last, last + (n - i), out + i);
+    for (int i = 0; i < n; i += 8) {
+        Uint32* to = i + 8 <= n ? out + i : last;
+        __m256i fx, fy;
+        positions.next(fx, fy);
+        if (!eight_samples_avx2(s, fx, fy, to) && !eight_edge_samples_avx2(s, fx, fy, to)) {
+            sample_row_portable(s, u + i * du, v + i * dv, du, dv, std::min(8, n - i), out + i);
+            continue;
+        }
+        if (to == last)
+            std::copy(last, last + (n - i), out + i);
+    }
 }
 
 FG_AVX2 inline __m256i div255_avx2(__m256i x)
