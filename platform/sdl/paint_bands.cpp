@@ -7,6 +7,9 @@ namespace fg {
 namespace {
 constexpr int bands_per_thread = 4; // small enough bands that threads finish together
 constexpr int least_band_rows = 8;
+// One thread paints in bands too, this many rows high, so that the target's rows stay in the
+// core's cache while every step draws over them, instead of each step sweeping the frame.
+constexpr int one_thread_band_rows = 32;
 // Below this many pixels drawn, waking the workers costs more than it saves.
 constexpr long long least_shared_pixels = 1 << 16;
 } // namespace
@@ -15,10 +18,6 @@ PaintBands::PaintBands(int height, int threads) : m_height(height), m_workers(th
 
 void PaintBands::add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw)
 {
-    if (m_workers.threads() == 1) {
-        draw(clip);
-        return;
-    }
     SDL_Rect within;
     if (SDL_IntersectRect(&clip, &reach, &within))
         m_steps.push_back({within, std::move(draw)});
@@ -41,7 +40,8 @@ void PaintBands::paint()
         paint_band(0, m_height);
     } else {
         const int share = bands_per_thread * threads();
-        const int rows = std::max(least_band_rows, (m_height + share - 1) / share);
+        const int rows =
+            threads() == 1 ? one_thread_band_rows : std::max(least_band_rows, (m_height + share - 1) / share);
         const int bands = (m_height + rows - 1) / rows;
         m_workers.run(bands, [&](int band) { paint_band(band * rows, std::min(m_height, (band + 1) * rows)); });
     }

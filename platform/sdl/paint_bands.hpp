@@ -2,8 +2,8 @@
 // that the paint workers share. Each band draws every step that reaches it, in order, clipped
 // to its rows; a step's pixels depend only on where they are, never on the clip, so the
 // frame is the one drawing the steps one after another gives, whatever the number of
-// threads. With one thread nothing is held back: each step is drawn as it comes; a frame
-// that draws little is drawn by the calling thread alone. What the steps draw from (a
+// threads. With one thread the bands are painted one after another; a frame that draws
+// little is drawn by the calling thread alone. What the steps draw from (a
 // picture resampled once) is made first, by all the threads.
 #pragma once
 #include "platform/sdl/paint_workers.hpp"
