@@ -226,7 +226,9 @@ void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double
     SDL_Rect area;
     if (!intersect({box.x + parts.x, box.y + parts.y, box.w, box.h}, clip, target, area))
         return;
-    std::vector<Uint32> samples(std::size_t(area.w));
+    // Drawn once for each band a picture reaches: the row of samples is kept for the next time.
+    thread_local std::vector<Uint32> samples;
+    samples.resize(std::max(samples.size(), std::size_t(area.w)));
     for (int j = area.y; j < area.y + area.h; ++j) {
         sampler.row(j - parts.y, area.x - parts.x, area.x + area.w - parts.x, samples.data());
         pixel_kernels().blend_row(samples.data(), row(target, j) + area.x, area.w, mod.a, mod.r, mod.g, mod.b);
