@@ -170,12 +170,15 @@ async function measure(browser, url, size, pathName) {
     await page.reload();
     await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
     result.warmFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
-    result.page = page;
-    return { result, close: async () => { driver.close(); await context.close(); } };
-  } catch (error) {
+    // Where the warm start's time went: the page played before lets go first.
+    result.warmSteps = await page.evaluate(() => {
+      const n = performance.getEntriesByType('navigation')[0];
+      return { unloaded: n.unloadEventEnd, pageIn: n.responseEnd, parsed: n.domInteractive };
+    });
+    return result;
+  } finally {
     driver.close();
     await context.close();
-    throw error;
   }
 }
 
@@ -187,14 +190,13 @@ async function main() {
   const { server, url } = await serve();
   const results = {};
   const browsers = {};
-  const open = [];
   try {
     for (const [name, args] of Object.entries(paths)) {
       browsers[name] = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
       for (const size of sizes) {
-        const run = await measure(browsers[name], url, size, name);
-        results[`${name} ${size.name}`] = run.result;
-        open.push(run);
+        // (each page closed before the next is measured: a page left playing would draw
+        // beside it, and SwiftShader draws every page's WebGL on the same processor)
+        results[`${name} ${size.name}`] = await measure(browsers[name], url, size, name);
       }
     }
     const rows = [
@@ -205,6 +207,8 @@ async function main() {
       ['busiest game frame while spinning', (r) => ms(r.busiest)],
       ['first frame, cold, 20 Mbit/s 40 ms', (r) => ms(r.coldFirstFrameMs)],
       ['first frame, warm, service worker', (r) => ms(r.warmFirstFrameMs)],
+      ['  warm: the page played before let go at', (r) => ms(r.warmSteps.unloaded)],
+      ['  warm: the page answered at', (r) => ms(r.warmSteps.pageIn)],
       [`page memory after ${playSeconds} s of play`, (r) => mb(r.memory)],
       ['  of which wasm memory', (r) => mb(r.wasmMemory)],
       ['    of which held by allocations now', (r) => mb(r.heapInUse)],
@@ -218,7 +222,7 @@ async function main() {
     for (const [label, cell] of rows) console.log(`| ${label} | ${names.map((n) => cell(results[n])).join(' | ')} |`);
 
     // The GPU path's screenshots against the CPU path's, measured in a page.
-    const page = open[0].result.page;
+    const page = await browsers.gpu.newPage();
     console.log('\nmean difference of the GPU path from the CPU path (0..255 per channel):');
     for (const size of sizes) {
       for (const shot of ['menuShot', 'machineShot']) {
@@ -251,7 +255,6 @@ async function main() {
     }
     console.log(`\nscreenshots: ${shots}`);
   } finally {
-    for (const run of open) await run.close();
     for (const browser of Object.values(browsers)) await browser.close();
     server.kill();
     fs.rmSync(work, { recursive: true, force: true });

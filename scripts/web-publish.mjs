@@ -54,12 +54,14 @@ function main([stage, out]) {
   };
   for (const name of listFiles(stage)) add(name, fs.readFileSync(path.join(stage, name)));
   add('manifest.webmanifest', Buffer.from(JSON.stringify(manifest(build), null, 2)));
-  const id = crypto.createHash('sha256').update(JSON.stringify(build)).digest('hex').slice(0, 12);
+  let page = fs.readFileSync(path.join(stage, 'index.html'), 'utf8');
+  // The page is part of the build: the worker answers a visit with the page it kept, and
+  // takes a new one only with a new build.
+  const id = crypto.createHash('sha256').update(JSON.stringify(build)).update(page).digest('hex').slice(0, 12);
 
   // The page's first script names this build's files for the module (Module.locateFile).
   const boot = `<script>var Module = { buildId: ${JSON.stringify(id)}, build: ${JSON.stringify(build)} };
 Module.locateFile = (name) => Module.build[name] || name;</script>`;
-  let page = fs.readFileSync(path.join(stage, 'index.html'), 'utf8');
   if (!page.includes('src="index.js"')) throw new Error('index.html does not load index.js');
   page = page.replace('src="index.js"', `src="${build['index.js']}"`)
     // The module's code and data are asked for with the page, not after its script: one
@@ -67,11 +69,9 @@ Module.locateFile = (name) => Module.build[name] || name;</script>`;
     .replace('</head>', `<link rel="preload" href="${build['index.wasm']}" as="fetch" crossorigin>
 <link rel="preload" href="${build['index.data']}" as="fetch" crossorigin>
 <link rel="manifest" href="${build['manifest.webmanifest']}">
-<link rel="icon" href="${build['icons/192.png']}">
 <link rel="apple-touch-icon" href="${build['icons/192.png']}">
 ${boot}
-</head>`)
-    .replace('<link rel="icon" href="data:,">\n', '');
+</head>`);
   files.set('index.html', Buffer.from(page));
 
   // What the worker keeps: the page and everything it may load, fonts fetched on demand too.

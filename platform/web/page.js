@@ -154,6 +154,8 @@
     Module.firstFrameMs = performance.now();
     document.body.classList.add('running');
     fetchTheRest();
+    // The tab's icon, which the browser would fetch beside the game's first files.
+    if (Module.build) document.querySelector('link[rel=icon]').href = locate('icons/192.png');
     // A published build keeps itself for offline play once the game runs.
     if (Module.buildId && 'serviceWorker' in navigator)
       navigator.serviceWorker.register(`sw.js?pictures=${encodeURIComponent(suffix)}`).catch((error) => console.warn(`no offline play: ${error.message}`));

@@ -540,22 +540,45 @@ test('offline after one visit, the game reloads from its service worker and play
 });
 
 // A second build of the game: the same files but for its module, whose name and hash
-// therefore differ, published as scripts/web-publish.mjs does.
+// therefore differ, published as scripts/web-publish.mjs does. Its module says which build
+// it is, so that a page running one build's page with the other's module shows.
 function publishAnotherBuild() {
   const stage = path.join(work, 'stage-b');
   fs.cpSync(path.join(root, 'build', 'web-stage'), stage, { recursive: true });
-  fs.appendFileSync(path.join(stage, 'index.js'), '\n// another build\n');
+  fs.appendFileSync(path.join(stage, 'index.js'), '\nModule.moduleOfBuild = "b";\n');
   const out = path.join(work, 'build-b');
   const published = spawnSync('node', [path.join(root, 'scripts', 'web-publish.mjs'), stage, out], { encoding: 'utf8' });
   assert.equal(published.status, 0, published.stderr);
   return out;
 }
 
-test('a new build takes over from the old one whole, online and then offline', async () => {
+// Reloads the page and returns the build it runs: its page's id, the build its module
+// says, every file of a build that it asked for that is not its own build's, and the
+// served settings it started with.
+async function reloadedBuild(page) {
+  const loaded = [];
+  const listen = (request) => loaded.push(new URL(request.url()).pathname.slice(1));
+  page.on('request', listen);
+  const answer = await page.reload();
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
+  // the packs that follow the first frame too
+  await page.waitForTimeout(1500);
+  page.off('request', listen);
+  const build = await page.evaluate(() => ({ id: Module.buildId, module: Module.moduleOfBuild || 'a', files: Module.build,
+    settings: Module.FS.analyzePath('/served-settings.json').exists ? Module.FS.readFile('/served-settings.json', { encoding: 'utf8' }) : '' }));
+  const own = new Set(Object.values(build.files));
+  const foreign = loaded.filter((name) => /\.[0-9a-f]{12}\.[a-z]+$/.test(name) && !own.has(name));
+  return { id: build.id, module: build.module, foreign, loaded, settings: build.settings, cached: answer.fromServiceWorker() };
+}
+
+test('a new build and new settings take over from the old ones whole at the next visit, online and then offline', async () => {
   const served = path.join(work, 'site');
   fs.symlinkSync(web, served);
+  const servedSettings = path.join(work, 'site-settings.json');
+  fs.writeFileSync(servedSettings, JSON.stringify({ ...settings, backend: { ...settings.backend, enabled: false }, served: 'a' }));
   const port = await freePort();
-  const server = start('node', [path.join(root, 'scripts', 'web-serve.mjs'), served, '--port', String(port)]);
+  const server = start('node', [path.join(root, 'scripts', 'web-serve.mjs'), served, '--port', String(port),
+    '--settings', servedSettings]);
   server.stdout.resume();
   const url = `http://127.0.0.1:${port}/`;
   await waitFor('second web server', async () => (await fetch(url)).ok, 20);
@@ -566,25 +589,27 @@ test('a new build takes over from the old one whole, online and then offline', a
     const next = publishAnotherBuild();
     fs.rmSync(served);
     fs.symlinkSync(next, served);
+    fs.writeFileSync(servedSettings, JSON.stringify({ ...settings, backend: { ...settings.backend, enabled: false }, served: 'b' }));
 
-    const loaded = [];
-    page.on('request', (request) => loaded.push(new URL(request.url()).pathname.slice(1)));
-    await page.reload();
-    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
-    const second = await page.evaluate(() => Module.buildId);
-    assert.notEqual(second, first);
-    const build = await page.evaluate(() => Module.build);
-    const scripts = loaded.filter((name) => /^index\..*\.(js|wasm|data)$/.test(name));
-    assert.deepEqual(scripts.sort(), ['index.js', 'index.wasm', 'index.data'].map((name) => build[name]).sort(),
-      'the page runs the new build\'s module, wasm and data together');
-    // Once the new worker holds the whole new build, the old build's cache is gone.
-    await waitFor('the new build kept', () => page.evaluate(async (id) => (await caches.keys()).join() === `fennigold-${id}`,
-      second), 60);
+    // The visit after the new build is served still runs the kept build, whole, at once,
+    // with the settings kept; the new build is kept meanwhile, whole, and the old build's
+    // cache goes.
+    const during = await reloadedBuild(page);
+    assert.deepEqual([during.id, during.module, during.foreign, during.cached], [first, 'a', [], true], 'the kept build runs whole');
+    assert.equal(JSON.parse(during.settings).served, 'a');
+    await waitFor('the new build kept', () => page.evaluate(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== `fennigold-${Module.buildId}`;
+    }), 60);
+    const after = await reloadedBuild(page);
+    assert.notEqual(after.id, first);
+    assert.deepEqual([after.module, after.foreign, after.cached], ['b', [], true], 'the next visit runs the new build whole');
+    assert.equal(JSON.parse(after.settings).served, 'b');
 
     await context.setOffline(true);
-    await page.reload();
-    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 30000 });
-    assert.equal(await page.evaluate(() => Module.buildId), second);
+    const offline = await reloadedBuild(page);
+    assert.deepEqual([offline.id, offline.module, offline.foreign], [after.id, 'b', []]);
+    assert.equal(JSON.parse(offline.settings).served, 'b');
     assert.deepEqual(problems.filter((text) => !offlineNoise.test(text)), []);
   } finally {
     await context.close();
