@@ -200,7 +200,7 @@ async function measure(browser, url, size, pathName) {
       for (let i = 1; i < frames.length; i++) intervals.push(frames[i] - frames[i - 1]);
       const spin = await page.evaluate(() => ({
         ms: Module._fg_busiest_frame_ms(),
-        parts: [0, 1, 2].map((part) => Module._fg_busiest_frame_part_ms(part)),
+        parts: [0, 1, 2].map((part) => (Module._fg_busiest_frame_part_ms ? Module._fg_busiest_frame_part_ms(part) : NaN)),
         slowest: benchSpent.slowest,
         durations: benchSpent.durations,
       }));

@@ -26,6 +26,7 @@ struct BrowserRun {
     bool suspended = false;
     bool drawn = false;
     bool keyboard = false; // the page's text input has the focus, for on-screen keyboards
+    DecodeAhead ahead;
     // The longest frame since the last reset, in its parts: the events, the game's frames
     // due (timers, tweens) and the drawing (recording, painting, presenting, or decoding
     // ahead when there was nothing to draw).
@@ -107,7 +108,7 @@ void frame()
         return; // nothing can be drawn until the browser gives the context back
     // A frame with nothing new to draw has time for what a later one would decode.
     if (!engine.screen().render(engine.stage()) && run.drawn)
-        decode_one_ahead(engine);
+        run.ahead.decode_one(engine);
     const double drawn = emscripten_get_now();
     if (drawn - began > run.busiest.total)
         run.busiest = {drawn - began, polled - began, played - polled, drawn - played};
@@ -234,6 +235,7 @@ EMSCRIPTEN_KEEPALIVE void fg_pictures_arrived(int more_coming)
         return;
     fg::run.engine->screen().expect_pictures_later(more_coming != 0);
     fg::run.engine->screen().reload_pictures();
+    fg::run.ahead.pictures_reloaded();
 }
 
 // The sounds fetched after the first frame are in place.

@@ -16,29 +16,34 @@ const std::string* picture_of(const DisplayObject& node)
     return nullptr;
 }
 
-// Decodes the first picture of the tree under `node` that is hidden and not decoded yet.
-// Those decoded already count as drawn, so that they stay while their scene holds them.
-bool decode_hidden(const DisplayObject& node, bool hidden, ImageLibrary& images)
+// The first picture of the shown part of the tree under `node` that is hidden itself (the
+// reels' blur between spins) and not in `done`. A hidden group (a celebration not begun)
+// is left alone: it may never show, and its pictures would hold their memory meanwhile.
+const std::string* hidden_picture(const DisplayObject& node, const std::unordered_set<std::string>& done)
 {
-    hidden = hidden || !node.visible || node.alpha <= 0;
-    if (const std::string* path = hidden ? picture_of(node) : nullptr) {
-        const std::size_t before = images.decoded();
-        images.get(*path);
-        if (images.decoded() > before)
-            return true;
+    if (!node.visible || node.alpha <= 0) {
+        const std::string* path = picture_of(node);
+        return path && !done.count(*path) ? path : nullptr;
     }
     if (const auto* group = dynamic_cast<const Group*>(&node))
         for (const auto& child : group->children())
-            if (decode_hidden(*child, hidden, images))
-                return true;
-    return false;
+            if (const std::string* path = hidden_picture(*child, done))
+                return path;
+    return nullptr;
 }
 
 } // namespace
 
-bool decode_one_ahead(Engine& engine)
+bool DecodeAhead::decode_one(Engine& engine)
 {
-    return engine.mixer().decode_ahead() || decode_hidden(engine.stage().root(), false, engine.screen().images());
+    if (engine.mixer().decode_ahead())
+        return true;
+    const std::string* path = hidden_picture(engine.stage().root(), m_pictures);
+    if (!path)
+        return false;
+    m_pictures.insert(*path);
+    engine.screen().images().get(*path);
+    return true;
 }
 
 } // namespace fg
