@@ -9,7 +9,6 @@
 #include <emscripten/html5.h>
 #include <malloc.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
