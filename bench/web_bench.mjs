@@ -6,9 +6,15 @@
 // warm from the service worker, and the page's memory after playing. It also saves the
 // menu and the machine of each run and prints the mean difference of the GPU path's
 // screenshots from the CPU path's.
-//   node bench/web_bench.mjs [--play-seconds N] [--pixels N]   (after scripts/web --build and
-//                                                               the desktop build, which says
-//                                                               where to tap)
+// FG_BENCH_PORT: the port to serve on (a free one when unset).
+// The busiest frame is told in its parts: the game's events, its frames due and its drawing,
+// and of the drawing the time the page spent in texture uploads and in putting pixels onto a
+// 2D canvas.
+// --profile PREFIX: the page's processor profile while spinning, into PREFIX-PATH-SIZE.cpuprofile
+// (for the DevTools; a build linked with --profiling-funcs names the wasm's functions).
+//   node bench/web_bench.mjs [--play-seconds N] [--pixels N] [--only gpu|cpu] [--size phone|desktop]
+//                            [--profile PREFIX]
+//   (after scripts/web --build and the desktop build, which says where to tap)
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -24,19 +30,50 @@ const shots = path.join(root, 'build', 'web-bench-shots');
 const playSeconds = Number(process.argv[process.argv.indexOf('--play-seconds') + 1]) || 120;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-web-bench-'));
 
+const option = (name) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : undefined);
 const sizes = [
-  { name: '844x390 x3', width: 844, height: 390, ratio: 3, touch: true },
-  { name: '1366x768 x1', width: 1366, height: 768, ratio: 1, touch: false },
+  { name: '844x390 x3', width: 844, height: 390, ratio: 3, touch: true, kind: 'phone' },
+  { name: '1366x768 x1', width: 1366, height: 768, ratio: 1, touch: false, kind: 'desktop' },
 ];
 // --pixels N: the phone's canvas drawn at N pixels to a CSS pixel instead of the page's
 // budget of 2 (--pixels 3: every pixel of the screen).
-const pixels = process.argv.includes('--pixels') ? Number(process.argv[process.argv.indexOf('--pixels') + 1]) : 2;
+const pixels = option('--pixels') !== undefined ? Number(option('--pixels')) : 2;
 sizes[0] = { ...sizes[0], name: `844x390 x3 drawn x${pixels}`, query: `?pixels=${pixels}` };
 const common = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const paths = {
   gpu: [...common, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   cpu: [...common, '--disable-gpu', '--disable-webgl'],
 };
+// --only gpu|cpu, --size phone|desktop: one path or one size alone (a quick look).
+const chosenPaths = Object.entries(paths).filter(([name]) => !option('--only') || name === option('--only'));
+const chosenSizes = () => sizes.filter((size) => !option('--size') || size.kind === option('--size'));
+
+// In the page, before the game starts: each animation frame's callback is timed, and within
+// it the texture uploads and the 2D canvas's putImageData; the slowest callback is kept.
+function timeCallbacks() {
+  const spent = (window.benchSpent = { uploads: 0, puts: 0, slowest: { ms: 0, uploads: 0, puts: 0 }, durations: [] });
+  const timed = (proto, name, key) => {
+    const call = proto[name];
+    proto[name] = function (...args) {
+      const start = performance.now();
+      try { return call.apply(this, args); } finally { spent[key] += performance.now() - start; }
+    };
+  };
+  if (typeof WebGL2RenderingContext !== 'undefined') {
+    timed(WebGL2RenderingContext.prototype, 'texImage2D', 'uploads');
+    timed(WebGL2RenderingContext.prototype, 'texSubImage2D', 'uploads');
+  }
+  timed(CanvasRenderingContext2D.prototype, 'putImageData', 'puts');
+  const request = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) => request.call(window, (t) => {
+    spent.uploads = spent.puts = 0;
+    const start = performance.now();
+    callback(t);
+    const ms = performance.now() - start;
+    if (spent.durations) spent.durations.push(ms);
+    if (ms > spent.slowest.ms) spent.slowest = { ms, uploads: spent.uploads, puts: spent.puts };
+  });
+}
 
 // The headless game, asked where things are on each screen.
 class Driver {
@@ -61,7 +98,7 @@ class Driver {
 }
 
 function serve() {
-  const server = spawn('node', [path.join(root, 'scripts', 'web-serve.mjs'), web, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('node', [path.join(root, 'scripts', 'web-serve.mjs'), web, '--port', process.env.FG_BENCH_PORT || '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve) => {
     readline.createInterface({ input: server.stdout }).once('line', (line) => resolve({ server, url: line.replace('web: ', '') }));
   });
@@ -89,6 +126,7 @@ async function measure(browser, url, size, pathName) {
   const driver = new Driver(`${size.width}x${size.height}`);
   const result = {};
   try {
+    await context.addInitScript(timeCallbacks);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
@@ -133,13 +171,22 @@ async function measure(browser, url, size, pathName) {
     result.machineShot = await page.screenshot({ path: path.join(shots, `machine-${tag}.png`) });
 
     // The frames of several spins, each one watched while its reels turn.
+    const profile = option('--profile');
+    if (profile) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+    }
     const intervals = [];
-    let busiest = 0;
+    const callbacks = [];
+    let busiest = { ms: 0 };
     const started = Date.now();
     let spins = 0;
     do {
       await page.evaluate(() => {
         Module._fg_reset_busiest_frame();
+        benchSpent.slowest = { ms: 0, uploads: 0, puts: 0 };
+        benchSpent.durations = [];
         const frames = (window.benchFrames = []);
         const step = (t) => {
           if (window.benchFrames !== frames) return; // a later watch took over
@@ -151,13 +198,25 @@ async function measure(browser, url, size, pathName) {
       await tap('spin', 4000);
       const frames = await page.evaluate(() => { const f = window.benchFrames; window.benchFrames = null; return f; });
       for (let i = 1; i < frames.length; i++) intervals.push(frames[i] - frames[i - 1]);
-      busiest = Math.max(busiest, await page.evaluate(() => Module._fg_busiest_frame_ms()));
+      const spin = await page.evaluate(() => ({
+        ms: Module._fg_busiest_frame_ms(),
+        parts: [0, 1, 2].map((part) => (Module._fg_busiest_frame_part_ms ? Module._fg_busiest_frame_part_ms(part) : NaN)),
+        slowest: benchSpent.slowest,
+        durations: benchSpent.durations,
+      }));
+      callbacks.push(...spin.durations);
+      if (spin.ms > busiest.ms) busiest = spin;
       spins++;
     } while (Date.now() - started < playSeconds * 1000);
     result.spins = spins;
+    if (profile) fs.writeFileSync(`${profile}-${tag}.cpuprofile`, JSON.stringify((await cdp.send('Profiler.stop')).profile));
     result.p95 = percentile(intervals, 95);
     result.median = percentile(intervals, 50);
-    result.busiest = busiest;
+    result.busiest = busiest.ms;
+    result.busiestParts = busiest.parts;
+    result.slowestCallback = busiest.slowest;
+    result.callbackP95 = percentile(callbacks, 95);
+    result.callbackMedian = percentile(callbacks, 50);
     Object.assign(result, await page.evaluate(() => ({
       jsHeap: performance.memory ? performance.memory.usedJSHeapSize : 0,
       wasmMemory: HEAPU8.length,
@@ -191,9 +250,9 @@ async function main() {
   const results = {};
   const browsers = {};
   try {
-    for (const [name, args] of Object.entries(paths)) {
+    for (const [name, args] of chosenPaths) {
       browsers[name] = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
-      for (const size of sizes) {
+      for (const size of chosenSizes()) {
         // (each page closed before the next is measured: a page left playing would draw
         // beside it, and SwiftShader draws every page's WebGL on the same processor)
         results[`${name} ${size.name}`] = await measure(browsers[name], url, size, name);
@@ -205,6 +264,10 @@ async function main() {
       ['frame interval p95 while spinning', (r) => ms(r.p95)],
       ['frame interval median while spinning', (r) => ms(r.median)],
       ['busiest game frame while spinning', (r) => ms(r.busiest)],
+      ['  its events / game frames / drawing', (r) => r.busiestParts.map((v) => v.toFixed(1)).join(' / ')],
+      ['  slowest animation callback (its uploads / putImageData)', (r) =>
+        `${ms(r.slowestCallback.ms)} (${r.slowestCallback.uploads.toFixed(1)} / ${r.slowestCallback.puts.toFixed(1)})`],
+      ['animation callback p95 / median while spinning', (r) => `${ms(r.callbackP95)} / ${ms(r.callbackMedian)}`],
       ['first frame, cold, 20 Mbit/s 40 ms', (r) => ms(r.coldFirstFrameMs)],
       ['first frame, warm, service worker', (r) => ms(r.warmFirstFrameMs)],
       ['  warm: the page played before let go at', (r) => ms(r.warmSteps.unloaded)],
@@ -222,9 +285,10 @@ async function main() {
     for (const [label, cell] of rows) console.log(`| ${label} | ${names.map((n) => cell(results[n])).join(' | ')} |`);
 
     // The GPU path's screenshots against the CPU path's, measured in a page.
-    const page = await browsers.gpu.newPage();
+    const page = await Object.values(browsers)[0].newPage();
     console.log('\nmean difference of the GPU path from the CPU path (0..255 per channel):');
     for (const size of sizes) {
+      if (!results[`gpu ${size.name}`] || !results[`cpu ${size.name}`]) continue;
       for (const shot of ['menuShot', 'machineShot']) {
         const a = results[`gpu ${size.name}`][shot], b = results[`cpu ${size.name}`][shot];
         // Whole, and outside the reels' window (the reels start where a run's own random

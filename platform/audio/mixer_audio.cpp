@@ -89,6 +89,18 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file)
     return loaded;
 }
 
+bool MixerAudio::decode_ahead()
+{
+    if (!m_audible || m_sounds_coming)
+        return false;
+    for (const auto& [file, ms] : m_lengths)
+        if (ms > 0 && !m_chunks.count(file)) {
+            chunk(file);
+            return true;
+        }
+    return false;
+}
+
 int MixerAudio::length_ms(const std::string& file)
 {
     auto it = m_lengths.find(file);

@@ -29,6 +29,10 @@ public:
     // again when next asked; its length is known all along.
     void expect_sounds_later() { m_sounds_coming = true; }
     void sounds_arrived() { m_sounds_coming = false; }
+    // Decodes one sound the game has asked the length of (so will play) and not played yet,
+    // so that its first play costs no decoding (a browser decodes on the frames' one thread);
+    // false when there was none to decode, the device is closed or the files are coming.
+    bool decode_ahead();
     int length_ms(const std::string& file) override;
     void play(const std::string& file, PlayMode mode, int cut_ms) override;
     void stop_all() override;

@@ -1,35 +1,8 @@
 #include "platform/sdl/png_file.hpp"
 
-#ifdef __EMSCRIPTEN__
-#include <SDL_image.h>
-#else
 #include <png.h>
-#endif
 
 namespace fg {
-
-#ifdef __EMSCRIPTEN__
-
-SurfacePtr read_png(const std::string& path, std::string& error)
-{
-    static const int ready = IMG_Init(IMG_INIT_PNG);
-    (void)ready;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    SurfacePtr surface(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr);
-    if (!surface)
-        error = SDL_GetError();
-    return surface;
-}
-
-bool write_png(const SDL_Surface& argb8888, const std::string& path, std::string& error)
-{
-    if (IMG_SavePNG(const_cast<SDL_Surface*>(&argb8888), path.c_str()) == 0)
-        return true;
-    error = SDL_GetError();
-    return false;
-}
-
-#else
 
 namespace {
 
@@ -78,7 +51,5 @@ bool write_png(const SDL_Surface& argb8888, const std::string& path, std::string
     png_image_free(&image);
     return false;
 }
-
-#endif
 
 } // namespace fg

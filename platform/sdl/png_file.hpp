@@ -1,6 +1,6 @@
-// PNG files read into and written from ARGB8888 surfaces of straight alpha. On the desktop
-// through libpng alone (SDL_image would map the JPEG, TIFF and WebP decoders and theirs at
-// start); the browser keeps SDL_image, which its build links in.
+// PNG files read into and written from ARGB8888 surfaces of straight alpha, through libpng
+// alone: on the desktop SDL_image would map the JPEG, TIFF and WebP decoders and theirs at
+// start, and in the browser its decoder takes twice as long and its pixels need converting.
 #pragma once
 #include "platform/sdl/picture.hpp"
 

@@ -66,6 +66,7 @@ public:
     Point to_content(double pixel_x, double pixel_y) const;
 
     FontLibrary& fonts() { return *m_fonts; }
+    ImageLibrary& images() { return *m_images; }
     // Null in headless runs.
     SDL_Window* window() const { return m_window; }
     const Letterbox& box() const { return m_box; }

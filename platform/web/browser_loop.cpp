@@ -1,5 +1,7 @@
 #include "platform/web/browser_loop.hpp"
 
+#include "platform/web/decode_ahead.hpp"
+
 #include "platform/widgets/fonts_changed.hpp"
 #include "platform/widgets/text_field.hpp"
 
@@ -7,7 +9,6 @@
 #include <emscripten/html5.h>
 #include <malloc.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -24,7 +25,13 @@ struct BrowserRun {
     bool suspended = false;
     bool drawn = false;
     bool keyboard = false; // the page's text input has the focus, for on-screen keyboards
-    double busiest_ms = 0; // the longest frame, its events, timers and drawing together
+    DecodeAhead ahead;
+    // The longest frame since the last reset, in its parts: the events, the game's frames
+    // due (timers, tweens) and the drawing (recording, painting, presenting, or decoding
+    // ahead when there was nothing to draw).
+    struct Parts {
+        double total = 0, events = 0, game = 0, drawing = 0;
+    } busiest;
 };
 
 BrowserRun run;
@@ -79,6 +86,7 @@ void frame()
         to_canvas_pixels(event);
         run.handle_event(engine, event);
     }
+    const double polled = emscripten_get_now();
     if (engine.quit_requested()) {
         emscripten_cancel_main_loop();
         EM_ASM({ document.body.classList.add('ended'); });
@@ -92,12 +100,17 @@ void frame()
     }
     const std::int64_t frames = engine.loop().frames();
     engine.loop().run_until(run.base + static_cast<std::int64_t>(began - run.start_ms));
+    const double played = emscripten_get_now();
     if (engine.loop().frames() == frames && run.drawn)
         return; // a display faster than 60 Hz: nothing new to draw yet
     if (context_lost())
         return; // nothing can be drawn until the browser gives the context back
-    engine.screen().render(engine.stage());
-    run.busiest_ms = std::max(run.busiest_ms, emscripten_get_now() - began);
+    // A frame with nothing new to draw has time for what a later one would decode.
+    if (!engine.screen().render(engine.stage()) && run.drawn)
+        run.ahead.decode_one(engine);
+    const double drawn = emscripten_get_now();
+    if (drawn - began > run.busiest.total)
+        run.busiest = {drawn - began, polled - began, played - polled, drawn - played};
     if (!run.drawn) {
         run.drawn = true;
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
@@ -191,9 +204,15 @@ EMSCRIPTEN_KEEPALIVE void fg_page_event(int what)
 EMSCRIPTEN_KEEPALIVE void fg_typed(const char* text) { fg::TextField::type_into_focused(text); }
 EMSCRIPTEN_KEEPALIVE void fg_erased() { fg::TextField::backspace_focused(); }
 
-EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest_ms; }
+EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_ms() { return fg::run.busiest.total; }
+// The busiest frame's parts in ms: 0 its events, 1 the game's frames, 2 the drawing.
+EMSCRIPTEN_KEEPALIVE double fg_busiest_frame_part_ms(int part)
+{
+    const auto& b = fg::run.busiest;
+    return part == 0 ? b.events : part == 1 ? b.game : b.drawing;
+}
 // The busiest frame is counted afresh from now (a benchmark's spin, say).
-EMSCRIPTEN_KEEPALIVE void fg_reset_busiest_frame() { fg::run.busiest_ms = 0; }
+EMSCRIPTEN_KEEPALIVE void fg_reset_busiest_frame() { fg::run.busiest = {}; }
 // The bytes of the wasm memory that allocations hold now; the rest of it is free, kept
 // from an earlier peak (the memory never shrinks) or not yet handed out.
 EMSCRIPTEN_KEEPALIVE double fg_heap_in_use() { return double(mallinfo().uordblks); }
@@ -215,6 +234,7 @@ EMSCRIPTEN_KEEPALIVE void fg_pictures_arrived(int more_coming)
         return;
     fg::run.engine->screen().expect_pictures_later(more_coming != 0);
     fg::run.engine->screen().reload_pictures();
+    fg::run.ahead.pictures_reloaded();
 }
 
 // The sounds fetched after the first frame are in place.

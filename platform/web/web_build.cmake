@@ -17,7 +17,7 @@ function(fg_web_library target)
     "${FG_WEB_DEPS}/include;${FG_WEB_DEPS}/include/SDL2;${FG_WEB_DEPS}/include/cairo;${FG_WEB_DEPS}/include/harfbuzz;${FG_WEB_DEPS}/include/fribidi;${FG_WEB_DEPS}/include/freetype2"
     INTERFACE_LINK_LIBRARIES "${files}")
 endfunction()
-fg_web_library(PkgConfig::SDL2 SDL2_image SDL2_mixer SDL2)
+fg_web_library(PkgConfig::SDL2 SDL2_mixer SDL2)
 fg_web_library(PkgConfig::CAIRO cairo pixman-1)
 fg_web_library(PkgConfig::FONTCONFIG fontconfig freetype png16 z expat)
 fg_web_library(PkgConfig::SHAPING harfbuzz fribidi freetype png16 z)
