@@ -5,6 +5,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/page_canvas.hpp"
+
+#include <emscripten/emscripten.h>
 #endif
 
 #include <cstring>
@@ -94,6 +96,11 @@ void Screen::open_window(int display_width, int display_height)
 
 bool Screen::make_renderer(bool chosen)
 {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas keeps its pixels from one frame to the next, so that a frame draws
+    // only its damage there (a window's buffers are swapped, and drawn whole).
+    EM_ASM({ EGL.contextAttributes.preserveDrawingBuffer = true; });
+#endif
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer || (!chosen && software_renderer(m_renderer)))
         return false;
@@ -240,6 +247,10 @@ void Screen::paint_base(std::size_t count)
 
 void Screen::paint_with_renderer(Stage* stage)
 {
+#ifdef __EMSCRIPTEN__
+    if (!stage)
+        return paint_damage_with_renderer();
+#endif
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     m_window_painter->begin_frame();
@@ -250,6 +261,22 @@ void Screen::paint_with_renderer(Stage* stage)
     m_window_painter->paint_within(nullptr);
     draw_content(*m_window_painter, *stage);
 }
+
+#ifdef __EMSCRIPTEN__
+void Screen::paint_damage_with_renderer()
+{
+    m_window_painter->begin_frame();
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    for (const SDL_Rect& r : m_damage) {
+        SDL_RenderSetClipRect(m_renderer, &r);
+        SDL_RenderFillRect(m_renderer, &r);
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_window_painter->paint_steps(m_steps, &m_damage);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+#endif
 
 void Screen::present()
 {

@@ -92,6 +92,10 @@ private:
     void paint_base(std::size_t count);
     // Paints the steps recorded last, or walks `stage` again when given.
     void paint_with_renderer(Stage* stage);
+#ifdef __EMSCRIPTEN__
+    // Paints the steps recorded last inside the damage only, onto what the canvas kept.
+    void paint_damage_with_renderer();
+#endif
     void present();
 
     bool m_headless;
