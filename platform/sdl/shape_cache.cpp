@@ -1,5 +1,7 @@
 #include "platform/sdl/shape_cache.hpp"
 
+#include "platform/sdl/cairo_pixels.hpp"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -39,6 +41,15 @@ void rounded_path(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+// Cairo's pixels as rectangles always took them, made straight by truncating.
+const CairoPixels& rectangle_pixels()
+{
+    static const CairoPixels pixels([](Uint32 channel, Uint32 alpha) {
+        return alpha == 0 || alpha == 255 ? channel : std::min(channel * 255 / alpha, 255u);
+    });
+    return pixels;
+}
+
 void put_color(std::ostringstream& out, const Color& c) { out << c.r << ',' << c.g << ',' << c.b << ',' << c.a << ';'; }
 
 } // namespace
@@ -49,9 +60,9 @@ void ShapeCache::trim()
         m_shapes.clear();
 }
 
-const Picture& ShapeCache::remember(std::string key, SurfacePtr surface)
+const Picture& ShapeCache::remember(std::string key, Picture picture)
 {
-    return m_shapes.emplace(std::move(key), Picture(std::move(surface))).first->second;
+    return m_shapes.emplace(std::move(key), std::move(picture)).first->second;
 }
 
 const Picture& ShapeCache::rectangle(int width, int height, double corner_radius,
@@ -87,16 +98,9 @@ const Picture& ShapeCache::rectangle(int width, int height, double corner_radius
     cairo_destroy(cr);
     cairo_surface_flush(target);
     cairo_surface_destroy(target);
-    // cairo writes premultiplied alpha; SDL blends straight alpha.
     auto* pixels = static_cast<Uint32*>(surface->pixels);
-    for (int i = 0; i < surface->h * surface->pitch / 4; ++i) {
-        const Uint32 p = pixels[i], a = p >> 24;
-        if (a == 0 || a == 255)
-            continue;
-        const Uint32 r = ((p >> 16) & 0xFF) * 255 / a, g = ((p >> 8) & 0xFF) * 255 / a, b = (p & 0xFF) * 255 / a;
-        pixels[i] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
-    }
-    return remember(key.str(), std::move(surface));
+    rectangle_pixels().convert(pixels, pixels, std::size_t(surface->h) * std::size_t(surface->pitch / 4));
+    return remember(key.str(), Picture::of_premultiplied(std::move(surface)));
 }
 
 const Picture& ShapeCache::polyline(const std::vector<Point>& points, double width,
@@ -137,7 +141,7 @@ const Picture& ShapeCache::polyline(const std::vector<Point>& points, double wid
         const Uint32 a = Uint32(std::lround((pixels[i] >> 24) * std::clamp(color.a, 0.0, 1.0)));
         pixels[i] = (a << 24) | rgb;
     }
-    return remember(key.str(), std::move(surface));
+    return remember(key.str(), Picture(std::move(surface)));
 }
 
 } // namespace fg

@@ -24,7 +24,7 @@ public:
     void trim();
 
 private:
-    const Picture& remember(std::string key, SurfacePtr surface);
+    const Picture& remember(std::string key, Picture picture);
     std::map<std::string, Picture> m_shapes;
 };
 
