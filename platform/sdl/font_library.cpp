@@ -185,21 +185,24 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& req
     const TextKey key{text,         request.name,    pixel_size, fill.top.r, fill.top.g, fill.top.b, fill.top.a,
                       bottom.r,     bottom.g,     bottom.b,   bottom.a,   fill.bottom.has_value()};
     auto it = m_texts.find(key);
-    if (it != m_texts.end())
-        return &it->second;
+    if (it != m_texts.end()) {
+        it->second.drawn_in = m_frame;
+        return &it->second.picture;
+    }
     const ShapedLine* line = shaped(text, request.name, pixel_size);
     if (!line)
         return nullptr;
     SurfacePtr surface = render(*line, fill);
     if (!surface)
         return nullptr;
-    return &m_texts.emplace(key, Picture::of_premultiplied(std::move(surface), pixel_size / request.size)).first->second;
+    HeldText made{Picture::of_premultiplied(std::move(surface), pixel_size / request.size), m_frame};
+    return &m_texts.emplace(key, std::move(made)).first->second.picture;
 }
 
 void FontLibrary::trim()
 {
-    if (m_texts.size() > 600)
-        m_texts.clear();
+    ++m_frame;
+    std::erase_if(m_texts, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
     m_shaper.trim();
 }
 

@@ -56,13 +56,22 @@ void put_color(std::ostringstream& out, const Color& c) { out << c.r << ',' << c
 
 void ShapeCache::trim()
 {
-    if (m_shapes.size() > 400)
-        m_shapes.clear();
+    ++m_frame;
+    std::erase_if(m_shapes, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
+}
+
+const Picture* ShapeCache::drawn(const std::string& key)
+{
+    auto it = m_shapes.find(key);
+    if (it == m_shapes.end())
+        return nullptr;
+    it->second.drawn_in = m_frame;
+    return &it->second.picture;
 }
 
 const Picture& ShapeCache::remember(std::string key, Picture picture)
 {
-    return m_shapes.emplace(std::move(key), std::move(picture)).first->second;
+    return m_shapes.insert_or_assign(std::move(key), Held{std::move(picture), m_frame}).first->second.picture;
 }
 
 const Picture& ShapeCache::rectangle(int width, int height, double corner_radius,
@@ -77,8 +86,8 @@ const Picture& ShapeCache::rectangle(int width, int height, double corner_radius
         put_color(key, *fill.bottom);
     if (stroke)
         put_color(key, *stroke);
-    if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
-        return it->second;
+    if (const Picture* kept = drawn(key.str()))
+        return *kept;
 
     SurfacePtr surface = make_surface(width, height);
     cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
@@ -116,8 +125,8 @@ const Picture& ShapeCache::polyline(const std::vector<Point>& points, double wid
     put_color(key, color);
     for (const Point& p : points)
         key << (p.x - origin.x) << ',' << (p.y - origin.y) << ';';
-    if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
-        return it->second;
+    if (const Picture* kept = drawn(key.str()))
+        return *kept;
 
     SurfacePtr surface = make_surface(w, h);
     cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
