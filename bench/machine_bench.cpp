@@ -65,6 +65,9 @@ void BM_WheelZoomedOutWithCoins(benchmark::State& state)
     auto* machine = static_cast<fg::LuckySlots*>(engine.scenes().scene("luckyslots"));
     machine->celebration().startcelebration(fg::BannerKind::super_win, 250000);
     engine.loop().advance(600); // the first bursts are in the air
+    // Drawn once before timing, as a window has drawn the scene on its way here: the timed
+    // frames are the busy ones, not the scene's first, which decodes all its pictures.
+    engine.screen().render(engine.stage());
     double rectangles = 0, pixels = 0;
     for (auto _ : state) {
         engine.loop().advance(17);

@@ -1,5 +1,7 @@
 #include "platform/sdl/font_library.hpp"
 
+#include "platform/sdl/cairo_pixels.hpp"
+
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -74,8 +76,16 @@ void draw_runs(cairo_t* cr, const ShapedLine& line, bool colour)
     }
 }
 
-// Cairo's premultiplied pixels as the pictures' straight alpha.
-SurfacePtr straight_copy(cairo_surface_t* drawn)
+// Cairo's pixels as text always took them, made straight to the nearest.
+const CairoPixels& text_pixels()
+{
+    static const CairoPixels pixels(
+        [](Uint32 channel, Uint32 alpha) { return alpha == 0 ? 0u : Uint32(fg::channel(channel / double(alpha))); });
+    return pixels;
+}
+
+// Cairo's pixels as a picture keeps them.
+SurfacePtr picture_copy(cairo_surface_t* drawn)
 {
     cairo_surface_flush(drawn);
     const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
@@ -88,15 +98,7 @@ SurfacePtr straight_copy(cairo_surface_t* drawn)
     for (int y = 0; y < h; ++y) {
         const auto* from = reinterpret_cast<const Uint32*>(data + y * stride);
         auto* to = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < w; ++x) {
-            const Uint32 p = from[x], alpha = p >> 24;
-            if (alpha == 0) {
-                to[x] = 0;
-                continue;
-            }
-            const auto straight = [&](int shift) { return channel(((p >> shift) & 0xFF) / double(alpha)); };
-            to[x] = (alpha << 24) | (Uint32(straight(16)) << 16) | (Uint32(straight(8)) << 8) | straight(0);
-        }
+        text_pixels().convert(from, to, std::size_t(w));
     }
     SDL_UnlockSurface(out.get());
     return out;
@@ -123,7 +125,7 @@ SurfacePtr render(const ShapedLine& line, const Fill& fill)
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     draw_runs(cr, line, true);
     cairo_destroy(cr);
-    SurfacePtr out = straight_copy(surface);
+    SurfacePtr out = picture_copy(surface);
     cairo_surface_destroy(surface);
     return out;
 }
@@ -183,21 +185,24 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& req
     const TextKey key{text,         request.name,    pixel_size, fill.top.r, fill.top.g, fill.top.b, fill.top.a,
                       bottom.r,     bottom.g,     bottom.b,   bottom.a,   fill.bottom.has_value()};
     auto it = m_texts.find(key);
-    if (it != m_texts.end())
-        return &it->second;
+    if (it != m_texts.end()) {
+        it->second.drawn_in = m_frame;
+        return &it->second.picture;
+    }
     const ShapedLine* line = shaped(text, request.name, pixel_size);
     if (!line)
         return nullptr;
     SurfacePtr surface = render(*line, fill);
     if (!surface)
         return nullptr;
-    return &m_texts.emplace(key, Picture(std::move(surface), pixel_size / request.size)).first->second;
+    HeldText made{Picture::of_premultiplied(std::move(surface), pixel_size / request.size), m_frame};
+    return &m_texts.emplace(key, std::move(made)).first->second.picture;
 }
 
 void FontLibrary::trim()
 {
-    if (m_texts.size() > 600)
-        m_texts.clear();
+    ++m_frame;
+    std::erase_if(m_texts, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
     m_shaper.trim();
 }
 

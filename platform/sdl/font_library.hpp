@@ -8,6 +8,7 @@
 #include "platform/sdl/picture.hpp"
 #include "platform/sdl/text_shaper.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,9 +30,11 @@ public:
     Point measure(const std::string& text, const FontSpec& font) override;
     // The rendered text, cached; its pixel_scale is display pixels per content unit.
     const Picture* picture(const std::string& text, const FontSpec& font, const Fill& fill, double pixel_scale);
-    // Forgets the rendered texts once they are many (countdowns and counters make new ones
-    // all the time); only between frames, as a frame may still be drawing them.
+    // A frame begins: forgets the rendered texts not drawn in the last `unused_frames_kept`
+    // frames (countdowns and counters make new ones all the time); only between frames, as
+    // a frame may still be drawing them.
     void trim();
+    static constexpr std::uint64_t unused_frames_kept = 60;
     void set_content_scale(double content_scale) { m_content_scale = content_scale; }
     // The font file that serves a game font name.
     std::string file_for(const std::string& game_font_name);
@@ -51,7 +54,12 @@ private:
     TextShaper m_shaper;
     using TextKey = std::tuple<std::string, std::string, int, double, double, double, double, double, double, double,
                                double, bool>;
-    std::map<TextKey, Picture> m_texts;
+    struct HeldText {
+        Picture picture;
+        std::uint64_t drawn_in = 0; // the frame that last drew it
+    };
+    std::map<TextKey, HeldText> m_texts;
+    std::uint64_t m_frame = 0;
 };
 
 } // namespace fg

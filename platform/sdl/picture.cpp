@@ -19,6 +19,14 @@ Picture::Picture(SurfacePtr straight, double scale) : pixel_scale(scale), m_pixe
         premultiply(row(*m_pixels, y), row(*m_pixels, y), std::size_t(m_pixels->w));
 }
 
+Picture Picture::of_premultiplied(SurfacePtr premultiplied, double scale)
+{
+    Picture picture;
+    picture.pixel_scale = scale;
+    picture.m_pixels = std::move(premultiplied);
+    return picture;
+}
+
 const ClearTiles* Picture::clear_tiles() const
 {
     if (!m_clear_tiles && m_pixels)

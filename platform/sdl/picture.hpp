@@ -46,6 +46,8 @@ public:
     Picture() = default;
     // Takes an ARGB8888 surface of straight alpha and premultiplies it in place.
     explicit Picture(SurfacePtr straight, double scale = 1);
+    // Takes an ARGB8888 surface already premultiplied.
+    static Picture of_premultiplied(SurfacePtr premultiplied, double scale = 1);
 
     double pixel_scale = 1;
     std::uint64_t serial = next_picture_serial();

@@ -1,5 +1,7 @@
 #include "platform/sdl/shape_cache.hpp"
 
+#include "platform/sdl/cairo_pixels.hpp"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -39,19 +41,37 @@ void rounded_path(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+// Cairo's pixels as rectangles always took them, made straight by truncating.
+const CairoPixels& rectangle_pixels()
+{
+    static const CairoPixels pixels([](Uint32 channel, Uint32 alpha) {
+        return alpha == 0 || alpha == 255 ? channel : std::min(channel * 255 / alpha, 255u);
+    });
+    return pixels;
+}
+
 void put_color(std::ostringstream& out, const Color& c) { out << c.r << ',' << c.g << ',' << c.b << ',' << c.a << ';'; }
 
 } // namespace
 
 void ShapeCache::trim()
 {
-    if (m_shapes.size() > 400)
-        m_shapes.clear();
+    ++m_frame;
+    std::erase_if(m_shapes, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
 }
 
-const Picture& ShapeCache::remember(std::string key, SurfacePtr surface)
+const Picture* ShapeCache::drawn(const std::string& key)
 {
-    return m_shapes.emplace(std::move(key), Picture(std::move(surface))).first->second;
+    auto it = m_shapes.find(key);
+    if (it == m_shapes.end())
+        return nullptr;
+    it->second.drawn_in = m_frame;
+    return &it->second.picture;
+}
+
+const Picture& ShapeCache::remember(std::string key, Picture picture)
+{
+    return m_shapes.insert_or_assign(std::move(key), Held{std::move(picture), m_frame}).first->second.picture;
 }
 
 const Picture& ShapeCache::rectangle(int width, int height, double corner_radius,
@@ -66,8 +86,8 @@ const Picture& ShapeCache::rectangle(int width, int height, double corner_radius
         put_color(key, *fill.bottom);
     if (stroke)
         put_color(key, *stroke);
-    if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
-        return it->second;
+    if (const Picture* kept = drawn(key.str()))
+        return *kept;
 
     SurfacePtr surface = make_surface(width, height);
     cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
@@ -87,16 +107,9 @@ const Picture& ShapeCache::rectangle(int width, int height, double corner_radius
     cairo_destroy(cr);
     cairo_surface_flush(target);
     cairo_surface_destroy(target);
-    // cairo writes premultiplied alpha; SDL blends straight alpha.
     auto* pixels = static_cast<Uint32*>(surface->pixels);
-    for (int i = 0; i < surface->h * surface->pitch / 4; ++i) {
-        const Uint32 p = pixels[i], a = p >> 24;
-        if (a == 0 || a == 255)
-            continue;
-        const Uint32 r = ((p >> 16) & 0xFF) * 255 / a, g = ((p >> 8) & 0xFF) * 255 / a, b = (p & 0xFF) * 255 / a;
-        pixels[i] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
-    }
-    return remember(key.str(), std::move(surface));
+    rectangle_pixels().convert(pixels, pixels, std::size_t(surface->h) * std::size_t(surface->pitch / 4));
+    return remember(key.str(), Picture::of_premultiplied(std::move(surface)));
 }
 
 const Picture& ShapeCache::polyline(const std::vector<Point>& points, double width,
@@ -112,8 +125,8 @@ const Picture& ShapeCache::polyline(const std::vector<Point>& points, double wid
     put_color(key, color);
     for (const Point& p : points)
         key << (p.x - origin.x) << ',' << (p.y - origin.y) << ';';
-    if (auto it = m_shapes.find(key.str()); it != m_shapes.end())
-        return it->second;
+    if (const Picture* kept = drawn(key.str()))
+        return *kept;
 
     SurfacePtr surface = make_surface(w, h);
     cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
@@ -137,7 +150,7 @@ const Picture& ShapeCache::polyline(const std::vector<Point>& points, double wid
         const Uint32 a = Uint32(std::lround((pixels[i] >> 24) * std::clamp(color.a, 0.0, 1.0)));
         pixels[i] = (a << 24) | rgb;
     }
-    return remember(key.str(), std::move(surface));
+    return remember(key.str(), Picture(std::move(surface)));
 }
 
 } // namespace fg

@@ -1,0 +1,22 @@
+#include "platform/sdl/shape_cache.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shape drawn in every frame stays the picture it was; one that no frame has drawn for
+// the frames kept is let go and drawn anew when it shows again.
+TEST(ShapeCache, KeepsAShapeFramesDrawAndLetsGoOfOneTheyStoppedDrawing)
+{
+    fg::ShapeCache shapes;
+    const fg::Fill fill(fg::Color{1, 0, 0, 1});
+    auto serial = [&](int width) { return shapes.rectangle(width, 20, 4, fill, std::nullopt, 0).serial; };
+    const auto steady = serial(30), gone = serial(40);
+    for (std::uint64_t frame = 0; frame <= fg::ShapeCache::unused_frames_kept; ++frame) {
+        shapes.trim();
+        EXPECT_EQ(serial(30), steady);
+    }
+    EXPECT_NE(serial(40), gone);
+}
+
+} // namespace
