@@ -24,6 +24,7 @@ struct BrowserRun {
     std::int64_t base = 0;
     bool suspended = false;
     bool drawn = false;
+    bool audible = false; // the sound device opened, in the frame after the first
     bool keyboard = false; // the page's text input has the focus, for on-screen keyboards
     DecodeAhead ahead;
     // The longest frame since the last reset, in its parts: the events, the game's frames
@@ -111,10 +112,16 @@ void frame()
     const double drawn = emscripten_get_now();
     if (drawn - began > run.busiest.total)
         run.busiest = {drawn - began, polled - began, played - polled, drawn - played};
+    // The sound device is opened off the path to the first frame, as on the desktop: the
+    // page shows a frame only once its callback has returned, and opening the device takes
+    // about 100 ms.
+    if (run.drawn && !run.audible) {
+        run.audible = true;
+        engine.open_audio_device();
+    }
     if (!run.drawn) {
         run.drawn = true;
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
-        engine.open_audio_device(); // off the path to the first frame, as on the desktop
     }
 }
 
