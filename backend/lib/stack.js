@@ -1,7 +1,7 @@
 // The whole backend on one machine: the private PostgreSQL cluster, one or more
 // parse-server instances and, when asked, HAProxy in front of them on the settings' address
 // and a Redis they share. Behind HAProxy each instance listens on a Unix socket of its own
-// in DATA/instances (mode 0700), which no other user's process can reach; without it, on a
+// in DATA/instances (mode 0700; lib/sockets_folder.js), which no other user's process can reach; without it, on a
 // loopback port. Each is a child process of this one, started again when it dies
 // (lib/supervisor.js) while the others keep serving. Used by scripts/backend, the tests and
 // the benchmark.
@@ -15,14 +15,12 @@ const { endLeftovers, rememberChild } = require('./children');
 const { logOutput } = require('./child_log');
 const { Cluster, freePort, writeSecret } = require('./cluster');
 const { Balancer } = require('./haproxy');
-const { LogFile, privateFolder } = require('./log_file');
+const { LogFile } = require('./log_file');
 const { Redis } = require('./redis');
+const { ownPrivateFolder, socketPath, socketsFolder } = require('./sockets_folder');
 const { Supervised } = require('./supervisor');
 
 const SERVER = path.join(__dirname, '..', 'server.js');
-
-// The longest path a Unix socket may have (sun_path holds 108 bytes with its final zero).
-const MAX_SOCKET_PATH = 107;
 
 // An instance's address: a loopback port, or the path of its socket.
 const describe = (address) => (typeof address === 'number' ? `port ${address}` : address);
@@ -91,13 +89,8 @@ class Stack {
   constructor({ dataDir, pgPort, ports = [], instances = ports.length, balancer = null, sockets = Boolean(balancer),
     redis = instances > 1, quiet = false, env = {}, say }) {
     this.cluster = new Cluster({ dataDir, port: pgPort });
-    this.socketsDir = path.join(this.cluster.dataDir, 'instances');
-    this.addresses = sockets
-      ? Array.from({ length: instances }, (_, i) => path.join(this.socketsDir, `${i}.sock`))
-      : ports;
-    if (sockets && this.addresses.some((file) => Buffer.byteLength(file) > MAX_SOCKET_PATH)) {
-      throw new Error(`the data directory's path is too long for the instances' sockets (${this.addresses[0]})`);
-    }
+    this.socketsDir = sockets ? socketsFolder(this.cluster.dataDir, instances) : null;
+    this.addresses = sockets ? Array.from({ length: instances }, (_, i) => socketPath(this.socketsDir, i)) : ports;
     this.balancerAt = balancer;
     this.useRedis = redis;
     this.quiet = quiet;
@@ -133,7 +126,7 @@ class Stack {
         writeSecret(this.redis.passwordFile);
         this.units.redis = await this.supervise('Redis', () => this.redis.start(), Redis.stop).start();
       }
-      if (this.addresses.some((address) => typeof address === 'string')) privateFolder(this.socketsDir);
+      if (this.socketsDir) ownPrivateFolder(this.socketsDir);
       for (const address of this.addresses) await this.addServer(address);
       if (this.balancerAt) {
         const balancer = new Balancer(cluster, { ...this.balancerAt, instances: this.addresses });
