@@ -526,7 +526,15 @@ test('offline after one visit, the game reloads from its service worker and play
     await page.waitForTimeout(2500);
     click = presser(page, driver, width, height);
     await click('play', 2500);
-    await click('spin', 6000);
+    // A first spin that drew the wheel leaves it waiting: the machine shows it again on
+    // entry, offline too, and it is the wheel that plays (Enter presses its button; it pays
+    // when it stops, 12.2 s later).
+    if (played.pendingwheel) {
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(16000);
+    } else {
+      await click('spin', 6000);
+    }
     await page.screenshot({ path: path.join(shots, 'offline-spin-1366x768.png') });
     const spun = await documentNow(page, 'playerscores.json');
     assert.notEqual(spun.totalcredits, played.totalcredits, 'a spin offline changes the credits');
