@@ -34,6 +34,13 @@ const ClearTiles* Picture::clear_tiles() const
     return m_clear_tiles.get();
 }
 
+HalvedGridChange Picture::halved_grid_change() const
+{
+    if (!m_halved_grid_change)
+        m_halved_grid_change = m_pixels ? fg::halved_grid_change(*m_pixels) : HalvedGridChange{};
+    return *m_halved_grid_change;
+}
+
 SurfacePtr Picture::straight() const
 {
     if (!m_pixels)

@@ -4,6 +4,7 @@
 // takes are made again on the rare read that needs them.
 #pragma once
 #include "platform/sdl/clear_tiles.hpp"
+#include "platform/sdl/halved_grid.hpp"
 #include "platform/sdl/pixel_kernels.hpp"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace fg {
 
@@ -60,10 +62,13 @@ public:
     // Where the picture is transparent (null without pixels); found on first use, which
     // must not be on two threads at once.
     const ClearTiles* clear_tiles() const;
+    // How the halved sampling grid changes the picture; found on first use, as the tiles.
+    HalvedGridChange halved_grid_change() const;
 
 private:
     SurfacePtr m_pixels;
     mutable std::unique_ptr<ClearTiles> m_clear_tiles;
+    mutable std::optional<HalvedGridChange> m_halved_grid_change;
 };
 
 } // namespace fg

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/paint_op.hpp"
+#include "platform/sdl/spread_kernels.hpp"
 
 namespace fg {
 
@@ -149,6 +150,76 @@ private:
     }
 };
 
+// Rounds down, below 0 too.
+int half_of(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+
+Affine halved(const Affine& m) { return {m.a / 2, m.b / 2, m.c / 2, m.d / 2, m.tx / 2, m.ty / 2}; }
+
+// Samples a picture as RowSampler does, but on a grid twice as coarse each way, spread to
+// the pixels by fixed bilinear weights: a quarter of the samples. Coarse sample (k, l)
+// stands at the corner between pixels (2k, 2l) and (2k + 1, 2l + 1) of the transform's
+// grid, whatever part of the picture is asked for, so a row in pieces is the row whole. It
+// draws no pixel the exact sampler leaves alone. Rows asked for in order reuse the coarse
+// rows they share.
+class CoarseSampler {
+public:
+    CoarseSampler(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                  const ClearTiles* clear = nullptr)
+        : m_exact(picture, source, width, height, m), m_coarse(picture, source, width, height, halved(m), clear)
+    {
+    }
+    bool valid() const { return m_exact.valid(); }
+    const SDL_Rect& box() const { return m_exact.box(); }
+
+    // Columns [from, to) of row y into `out`, transparent outside the box.
+    void row(int y, int from, int to, Uint32* out)
+    {
+        const SDL_Rect& b = box();
+        const int lo = std::max(from, b.x), hi = std::min(to, b.x + b.w);
+        if (y < b.y || y >= b.y + b.h || lo >= hi) {
+            std::fill(out, out + (to - from), 0u);
+            return;
+        }
+        std::fill(out, out + (lo - from), 0u);
+        std::fill(out + (hi - from), out + (to - from), 0u);
+        const int l = half_of(y), beyond = y - 2 * l == 0 ? l - 1 : l + 1;
+        const int first = half_of(lo), pairs = half_of(hi - 1) - first + 1;
+        const Uint32* near = coarse_row(l, first - 1, pairs + 2);
+        const Uint32* far = coarse_row(beyond, first - 1, pairs + 2);
+        m_spread.resize(std::size_t(2 * pairs));
+        spread_kernel().spread_row(near, far, pairs, m_spread.data());
+        std::copy_n(m_spread.data() + (lo - 2 * first), hi - lo, out + (lo - from));
+    }
+
+private:
+    struct CoarseRow {
+        int y = 0, from = 0, count = -1;
+        unsigned used = 0;
+        std::vector<Uint32> samples;
+    };
+    RowSampler m_exact, m_coarse;
+    CoarseRow m_rows[3];
+    unsigned m_uses = 0;
+    std::vector<Uint32> m_spread;
+
+    const Uint32* coarse_row(int y, int from, int count)
+    {
+        CoarseRow* oldest = &m_rows[0];
+        for (CoarseRow& r : m_rows) {
+            if (r.y == y && r.from == from && r.count == count) {
+                r.used = ++m_uses;
+                return r.samples.data();
+            }
+            if (r.used < oldest->used)
+                oldest = &r;
+        }
+        *oldest = {y, from, count, ++m_uses, std::move(oldest->samples)};
+        oldest->samples.resize(std::size_t(count));
+        m_coarse.row(y, from, from + count, oldest->samples.data());
+        return oldest->samples.data();
+    }
+};
+
 // A transform split into whole pixels and the part of a pixel left, on a grid of 1/64 pixel.
 struct SplitTransform {
     Affine fraction;
@@ -184,42 +255,20 @@ Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, 
     return out;
 }
 
-void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
-                   Resampled& into, int from, int to, const ClearTiles* clear)
+namespace {
+
+template <class Sampler>
+void resample_rows_with(Sampler sampler, Resampled& into, int from, int to)
 {
-    if (!into.surface)
-        return;
-    const RowSampler sampler(picture, source, width, height, split(m).fraction, clear);
     const SDL_Rect& box = sampler.box();
     for (int j = std::max(0, from); j < std::min(to, box.h); ++j)
         sampler.row(box.y + j, box.x, box.x + box.w, row(*into.surface, j));
 }
 
-Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
-                   const ClearTiles* clear)
+template <class Sampler>
+void draw_transformed_with(Sampler sampler, const SplitTransform& parts, SDL_Surface& target, const SDL_Rect& clip,
+                           Modulate mod)
 {
-    Resampled out = resample_unfilled(picture, source, width, height, m);
-    if (out.surface)
-        resample_rows(picture, source, width, height, m, out, 0, out.surface->h, clear);
-    return out;
-}
-
-void blend_resampled(const Resampled& resampled, const Affine& m, SDL_Surface& target, const SDL_Rect& clip,
-                     Modulate modulate)
-{
-    if (!resampled.surface)
-        return;
-    const SplitTransform parts = split(m);
-    blend(*resampled.surface, target, parts.x + resampled.offset_x, parts.y + resampled.offset_y, clip, modulate);
-}
-
-void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
-                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate mod, const ClearTiles* clear)
-{
-    if (mod.a == 0)
-        return;
-    const SplitTransform parts = split(m);
-    const RowSampler sampler(picture, source, width, height, parts.fraction, clear);
     if (!sampler.valid())
         return;
     const SDL_Rect box = sampler.box();
@@ -233,6 +282,53 @@ void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double
         sampler.row(j - parts.y, area.x - parts.x, area.x + area.w - parts.x, samples.data());
         pixel_kernels().blend_row(samples.data(), row(target, j) + area.x, area.w, mod.a, mod.r, mod.g, mod.b);
     }
+}
+
+} // namespace
+
+void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   Resampled& into, int from, int to, const ClearTiles* clear, SampleGrid grid)
+{
+    if (!into.surface)
+        return;
+    const Affine fraction = split(m).fraction;
+    if (grid == SampleGrid::halved)
+        resample_rows_with(CoarseSampler(picture, source, width, height, fraction, clear), into, from, to);
+    else
+        resample_rows_with(RowSampler(picture, source, width, height, fraction, clear), into, from, to);
+}
+
+Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                   const ClearTiles* clear, SampleGrid grid)
+{
+    Resampled out = resample_unfilled(picture, source, width, height, m);
+    if (out.surface)
+        resample_rows(picture, source, width, height, m, out, 0, out.surface->h, clear, grid);
+    return out;
+}
+
+void blend_resampled(const Resampled& resampled, const Affine& m, SDL_Surface& target, const SDL_Rect& clip,
+                     Modulate modulate)
+{
+    if (!resampled.surface)
+        return;
+    const SplitTransform parts = split(m);
+    blend(*resampled.surface, target, parts.x + resampled.offset_x, parts.y + resampled.offset_y, clip, modulate);
+}
+
+void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                      const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate mod, const ClearTiles* clear,
+                      SampleGrid grid)
+{
+    if (mod.a == 0)
+        return;
+    const SplitTransform parts = split(m);
+    if (grid == SampleGrid::halved)
+        draw_transformed_with(CoarseSampler(picture, source, width, height, parts.fraction, clear), parts, target, clip,
+                              mod);
+    else
+        draw_transformed_with(RowSampler(picture, source, width, height, parts.fraction, clear), parts, target, clip,
+                              mod);
 }
 
 void blend_fill(SDL_Surface& target, const SDL_Rect& box, const SDL_Rect& clip, Uint32 argb)

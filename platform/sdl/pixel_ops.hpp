@@ -19,16 +19,22 @@ struct Resampled {
 // several clipped pieces. Given the picture's clear tiles, it samples nothing where they
 // show every sample would be transparent.
 
+// Where samples are taken: at every pixel, or on a grid of every second pixel each way,
+// spread to the pixels between by fixed bilinear weights (a quarter of the samples, for
+// pictures whose pixels change too slowly for the eye to tell; see `halved_grid_suits`).
+enum class SampleGrid { every_pixel, halved };
+
 // `source` (picture pixels) drawn into a box of width × height local units under `m` less
 // its whole pixels of translation: pictures that differ only in where they stand share it.
 Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
-                   const ClearTiles* clear = nullptr);
+                   const ClearTiles* clear = nullptr, SampleGrid grid = SampleGrid::every_pixel);
 // The same in two steps, so that threads can share the sampling: the resampling's place and
 // its pixels not yet made, then its rows [from, to), each made the same way `resample` makes it.
 Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
                             const Affine& m);
 void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
-                   Resampled& into, int from, int to, const ClearTiles* clear = nullptr);
+                   Resampled& into, int from, int to, const ClearTiles* clear = nullptr,
+                   SampleGrid grid = SampleGrid::every_pixel);
 // The part of `m` that a resampling depends on: its linear part and the fraction of a pixel.
 Affine pixel_fraction(const Affine& m);
 
@@ -49,7 +55,7 @@ void blend_resampled(const Resampled& resampled, const Affine& m, SDL_Surface& t
 // where a cached resampling would be thrown away at once.
 void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
                       const Affine& m, SDL_Surface& target, const SDL_Rect& clip, Modulate modulate,
-                      const ClearTiles* clear = nullptr);
+                      const ClearTiles* clear = nullptr, SampleGrid grid = SampleGrid::every_pixel);
 
 // Fills a rectangle of `target` (inside `clip`) with a colour of straight alpha, blended.
 void blend_fill(SDL_Surface& target, const SDL_Rect& box, const SDL_Rect& clip, Uint32 argb);

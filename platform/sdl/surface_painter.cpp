@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/sdl/halved_grid.hpp"
+
 namespace fg {
 
 namespace {
@@ -41,7 +43,7 @@ std::size_t SurfacePainter::KeyHash::operator()(const Key& k) const
     return h;
 }
 
-const Resampled& SurfacePainter::resampled(const Key& key, const Picture& picture)
+const Resampled& SurfacePainter::resampled(const Key& key, const Picture& picture, SampleGrid grid)
 {
     if (auto it = m_resampled.find(key); it != m_resampled.end()) {
         m_recent.splice(m_recent.begin(), m_recent, it->second);
@@ -56,9 +58,9 @@ const Resampled& SurfacePainter::resampled(const Key& key, const Picture& pictur
     // Sampled by the paint threads in runs of rows, before any step draws it.
     const int rows = made.surface ? made.surface->h : 0;
     for (int from = 0; from < rows; from += resampled_rows_a_task)
-        m_bands.prepare([pixels, clear, key, &made, from] {
+        m_bands.prepare([pixels, clear, key, &made, from, grid] {
             resample_rows(*pixels, key.source, key.width, key.height, key.m, made, from, from + resampled_rows_a_task,
-                          clear);
+                          clear, grid);
         });
     return made;
 }
@@ -95,15 +97,18 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     const std::size_t hash = KeyHash{}(key);
     m_seen_now.insert(hash);
     const SDL_Rect reach = widened(covered_pixels(width, height, at));
+    const SampleGrid grid = halved_grid_suits(picture, src, width, height, at, (long long)m_target->w * m_target->h)
+                                ? SampleGrid::halved
+                                : SampleGrid::every_pixel;
     // A flying cell shows again as its sprite's frames come round: worth making at once.
     if (!flying_cell && !m_seen.count(hash) && !m_resampled.count(key)) {
         const ClearTiles* clear = picture.clear_tiles();
-        m_bands.add(m_clip, reach, [this, pixels, clear, src, width, height, at, mod](const SDL_Rect& clip) {
-            draw_transformed(*pixels, src, width, height, at, *m_target, clip, mod, clear);
+        m_bands.add(m_clip, reach, [this, pixels, clear, src, width, height, at, mod, grid](const SDL_Rect& clip) {
+            draw_transformed(*pixels, src, width, height, at, *m_target, clip, mod, clear, grid);
         });
         return;
     }
-    const Resampled* made = &resampled(key, picture);
+    const Resampled* made = &resampled(key, picture, grid);
     m_bands.add(m_clip, reach,
                 [this, made, at, mod](const SDL_Rect& clip) { blend_resampled(*made, at, *m_target, clip, mod); });
 }

@@ -5,7 +5,8 @@
 // then on only blended. Both ways give the same pixels. Cells of a sheet drawn rotated stand
 // on whole pixels and are resampled the first time they show, so that a flying sprite is
 // resampled once for each of its frames. The drawing itself is shared by the paint threads,
-// in bands, once a frame's pass is over.
+// in bands, once a frame's pass is over. A large, soft picture drawn magnified is sampled on
+// the halved grid (see halved_grid.hpp), both ways alike.
 #pragma once
 #include "platform/sdl/paint_bands.hpp"
 #include "platform/sdl/picture_painter.hpp"
@@ -55,7 +56,7 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    const Resampled& resampled(const Key& key, const Picture& picture);
+    const Resampled& resampled(const Key& key, const Picture& picture, SampleGrid grid);
     // Forgets the least recently used resamplings beyond a memory budget (between frames
     // only, as a step held back may still draw one).
     void trim_resampled();
