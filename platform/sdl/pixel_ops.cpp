@@ -186,9 +186,25 @@ public:
         const int first = half_of(lo), pairs = half_of(hi - 1) - first + 1;
         const Uint32* near = coarse_row(l, first - 1, pairs + 2);
         const Uint32* far = coarse_row(beyond, first - 1, pairs + 2);
-        m_spread.resize(std::size_t(2 * pairs));
-        spread_kernel().spread_row(near, far, pairs, m_spread.data());
-        std::copy_n(m_spread.data() + (lo - 2 * first), hi - lo, out + (lo - from));
+        // Pairs of pixels straight into `out`; a pair cut by either end through two spare pixels.
+        const auto spread = [&](int x, int count, Uint32* into) {
+            spread_kernel().spread_row(near + (half_of(x) - first), far + (half_of(x) - first), count, into);
+        };
+        Uint32* to_pixel = out + (lo - from);
+        int x = lo;
+        Uint32 two[2];
+        if (x - 2 * half_of(x) == 1) {
+            spread(x, 1, two);
+            *to_pixel++ = two[1];
+            ++x;
+        }
+        const int whole_pairs = (hi - x) / 2;
+        spread(x, whole_pairs, to_pixel);
+        x += 2 * whole_pairs;
+        if (x < hi) {
+            spread(x, 1, two);
+            to_pixel[2 * whole_pairs] = two[0];
+        }
     }
 
 private:
@@ -200,7 +216,6 @@ private:
     RowSampler m_exact, m_coarse;
     CoarseRow m_rows[3];
     unsigned m_uses = 0;
-    std::vector<Uint32> m_spread;
 
     const Uint32* coarse_row(int y, int from, int count)
     {
