@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace fg {
 
@@ -34,21 +35,17 @@ HalvedGridChange halved_grid_change(const SDL_Surface& pixels)
 {
     const SDL_Rect whole{0, 0, pixels.w, pixels.h};
     const Affine same_size{1, 0, 0, 1, 0, 0};
-    Resampled halved = resample_unfilled(pixels, whole, pixels.w, pixels.h, same_size);
+    std::vector<Uint32> halved(std::size_t(std::max(0, pixels.w)));
     HalvedGridChange change;
-    if (!halved.surface)
-        return change;
     long long sum = 0, counted = 0;
     for (int y = 0; y < pixels.h; y += measured_rows_every) {
-        const int j = y - halved.offset_y;
-        resample_rows(pixels, whole, pixels.w, pixels.h, same_size, halved, j, j + 1, nullptr, SampleGrid::halved);
+        resample_row(pixels, whole, pixels.w, pixels.h, same_size, y, 0, pixels.w, halved.data(), SampleGrid::halved);
         const Uint32* exact = row(pixels, y);
-        const Uint32* made = row(*halved.surface, j) - halved.offset_x;
         for (int x = 0; x < pixels.w; ++x) {
-            if (exact[x] == 0 && made[x] == 0)
+            if (exact[x] == 0 && halved[x] == 0)
                 continue;
             for (int shift = 0; shift < 32; shift += 8) {
-                const int d = std::abs(int((exact[x] >> shift) & 0xFF) - int((made[x] >> shift) & 0xFF));
+                const int d = std::abs(int((exact[x] >> shift) & 0xFF) - int((halved[x] >> shift) & 0xFF));
                 sum += d;
                 change.worst = std::max(change.worst, d);
             }

@@ -313,6 +313,16 @@ void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double wi
         resample_rows_with(RowSampler(picture, source, width, height, fraction, clear), into, from, to);
 }
 
+void resample_row(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                  int y, int from, int to, Uint32* out, SampleGrid grid)
+{
+    const Affine fraction = split(m).fraction;
+    if (grid == SampleGrid::halved)
+        CoarseSampler(picture, source, width, height, fraction).row(y, from, to, out);
+    else
+        RowSampler(picture, source, width, height, fraction).row(y, from, to, out);
+}
+
 Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
                    const ClearTiles* clear, SampleGrid grid)
 {

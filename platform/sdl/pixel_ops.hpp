@@ -35,6 +35,10 @@ Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, 
 void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
                    Resampled& into, int from, int to, const ClearTiles* clear = nullptr,
                    SampleGrid grid = SampleGrid::every_pixel);
+// Columns [from, to) of row y of the pixel grid (relative to the transform's whole pixels),
+// as `resample` makes them, into `out`: transparent outside the resampling's box.
+void resample_row(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
+                  int y, int from, int to, Uint32* out, SampleGrid grid);
 // The part of `m` that a resampling depends on: its linear part and the fraction of a pixel.
 Affine pixel_fraction(const Affine& m);
 
