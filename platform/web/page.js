@@ -107,6 +107,12 @@
       .catch((error) => console.warn(`more fonts could not be fetched: ${error.message}`));
   };
 
+  // The packed fonts' fontconfig cache was made at build time (platform/web/font_cache_tool.cpp)
+  // for their folder at this time; the folder is made anew on every visit, its files last.
+  Module.onRuntimeInitialized = function () {
+    FS.utime('/fonts', 1000, 1000);
+  };
+
   // Settings the serving side hands out (the backend's address, say) take the place of
   // the packed ones; without them the packed settings hold.
   const servedSettings = fetch('settings.json', { cache: 'no-store' })
