@@ -4,18 +4,27 @@
 
 
 (function () {
+  // The display in the canvas's pixels at `ratio` of them to a CSS pixel, landscape.
+  const displayAt = (ratio) => [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
+    .map((side) => Math.max(16, Math.round(side * ratio)));
   // The canvas's pixels to a CSS pixel: the screen's own up to 2, the browser scaling the
   // canvas up on denser screens (measured with bench/web_bench.mjs: a phone's 3 cost the
-  // frames their time, 2 keep 60 a second and look the same at a phone's size); the address
-  // may ask for another budget (?pixels=N).
+  // frames their time, 2 keep 60 a second and look the same at a phone's size). Where 2
+  // lands just past the size that takes the 3x pictures (a phone's 390 CSS pixels make 780,
+  // and 768 take them), a little less, down to a tenth less, takes the 2x ones: less than
+  // half their memory, at 4 % fewer pixels (measured likewise). The address may ask for
+  // another budget (?pixels=N).
   const asked = Number(new URLSearchParams(location.search).get('pixels'));
-  const budget = asked > 0 ? asked : 2;
+  let budget = Math.min(asked > 0 ? asked : 2, window.devicePixelRatio || 1);
+  if (budget > 1) {
+    let lower = budget;
+    while (pictureSuffix(displayAt(lower)) === '@3x' && lower > budget * 0.9) lower = Math.round(100 * lower - 1) / 100;
+    if (pictureSuffix(displayAt(lower)) !== '@3x') budget = lower;
+  }
   if (budget < (window.devicePixelRatio || 1))
     Object.defineProperty(window, 'devicePixelRatio', { get: () => budget });
-  // The display in the canvas's pixels, landscape.
   const ratio = window.devicePixelRatio || 1;
-  const landscape = [Math.max(innerWidth, innerHeight), Math.min(innerWidth, innerHeight)]
-    .map((side) => Math.max(16, Math.round(side * ratio)));
+  const landscape = displayAt(ratio);
   Module.arguments = ['--data-dir', Module.documentsFolder, '--size', landscape[0] + 'x' + landscape[1]];
   Module.canvas = document.getElementById('canvas');
   Module.preRun = Module.preRun || [];
@@ -105,6 +114,12 @@
     unpack(`${folder.slice(1)}.pack`)
       .then(() => Module.ccall('fg_fonts_arrived', null, ['string'], [folder]))
       .catch((error) => console.warn(`more fonts could not be fetched: ${error.message}`));
+  };
+
+  // The packed fonts' fontconfig cache was made at build time (platform/web/font_cache_tool.cpp)
+  // for their folder at this time; the folder is made anew on every visit, its files last.
+  Module.onRuntimeInitialized = function () {
+    FS.utime('/fonts', 1000, 1000);
   };
 
   // Settings the serving side hands out (the backend's address, say) take the place of

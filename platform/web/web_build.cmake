@@ -58,6 +58,21 @@ add_custom_command(OUTPUT "${sound_lengths}"
 add_custom_target(fg_sound_lengths_table DEPENDS "${sound_lengths}")
 add_dependencies(fennigold fg_sound_lengths_table)
 
+# The fontconfig cache of the packed fonts, made by the browser's own fontconfig in node
+# (platform/web/font_cache_tool.cpp): the page reads it rather than opening every font
+# before its first frame.
+add_executable(fg_font_cache "${CMAKE_SOURCE_DIR}/platform/web/font_cache_tool.cpp")
+target_link_libraries(fg_font_cache PRIVATE PkgConfig::FONTCONFIG)
+target_link_options(fg_font_cache PRIVATE -lnodefs.js -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
+file(GLOB packed_fonts CONFIGURE_DEPENDS "${FG_WEB_FONTS}/*")
+set(font_cache "${CMAKE_BINARY_DIR}/fontconfig-cache")
+add_custom_command(OUTPUT "${font_cache}.made"
+  COMMAND node "$<TARGET_FILE:fg_font_cache>" "${FG_WEB_FONTS}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf" "${font_cache}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${font_cache}.made"
+  DEPENDS fg_font_cache ${packed_fonts} "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf" VERBATIM)
+add_custom_target(fg_font_cache_files DEPENDS "${font_cache}.made")
+add_dependencies(fennigold fg_font_cache_files)
+
 # The pictures come in packs of their own, one per picture size, and only the page's size
 # is fetched (scripts/web-pack); the sounds after the first frame; the large fallback fonts
 # when a text needs them.
@@ -65,6 +80,7 @@ set(packed
   "${sound_lengths}@/sound-lengths.json"
   "${CMAKE_SOURCE_DIR}/settings@/settings"
   "${FG_WEB_FONTS}@/fonts"
+  "${font_cache}@/tmp/fontconfig"
   "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf@/etc/fonts/fonts.conf")
 set(preload)
 foreach(entry ${packed})
@@ -89,7 +105,7 @@ target_link_options(fennigold PRIVATE
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
   # SDL's audio resumes the browser's audio at the first touch with these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_functions.json")
-set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${sound_lengths}" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf"
+set_property(TARGET fennigold APPEND PROPERTY LINK_DEPENDS "${shell}" "${sound_lengths}" "${font_cache}.made" "${CMAKE_SOURCE_DIR}/platform/web/fonts.conf"
   "${CMAKE_SOURCE_DIR}/platform/web/documents.js" "${CMAKE_SOURCE_DIR}/platform/web/page.js")
 
 # The painter's kernel test, built for the browser and run under node by scripts/test: the
