@@ -91,7 +91,7 @@ SurfacePtr picture_copy(cairo_surface_t* drawn)
     const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
     const int stride = cairo_image_surface_get_stride(drawn);
     const unsigned char* data = cairo_image_surface_get_data(drawn);
-    SurfacePtr out = make_surface(w, h);
+    SurfacePtr out = make_unfilled_surface(w, h); // every pixel is converted
     if (!out)
         return out;
     SDL_LockSurface(out.get());
