@@ -11,13 +11,31 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fg::bench {
 
+// Scratch folders are the process's own, since benchmarks run at once on one machine would
+// otherwise empty each other's; they go when the process ends.
+struct ScratchFolders {
+    std::vector<std::filesystem::path> made;
+    ~ScratchFolders()
+    {
+        std::error_code ignored;
+        for (const auto& dir : made)
+            std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 inline EngineOptions headless_options(const char* scratch_name, int width = 1136, int height = 640)
 {
-    const auto dir = std::filesystem::temp_directory_path() / scratch_name;
+    static ScratchFolders folders;
+    const auto dir = std::filesystem::temp_directory_path() / (scratch_name + ("-" + std::to_string(getpid())));
     std::filesystem::remove_all(dir);
+    folders.made.push_back(dir);
     EngineOptions o;
     o.headless = true;
     o.documents_dir = dir.string();

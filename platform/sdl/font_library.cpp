@@ -91,7 +91,7 @@ SurfacePtr picture_copy(cairo_surface_t* drawn)
     const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
     const int stride = cairo_image_surface_get_stride(drawn);
     const unsigned char* data = cairo_image_surface_get_data(drawn);
-    SurfacePtr out = make_surface(w, h);
+    SurfacePtr out = make_unfilled_surface(w, h); // every pixel is converted
     if (!out)
         return out;
     SDL_LockSurface(out.get());
@@ -186,7 +186,7 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& req
                       bottom.r,     bottom.g,     bottom.b,   bottom.a,   fill.bottom.has_value()};
     auto it = m_texts.find(key);
     if (it != m_texts.end()) {
-        it->second.drawn_in = m_frame;
+        it->second.use.drawn_in = m_frame;
         return &it->second.picture;
     }
     const ShapedLine* line = shaped(text, request.name, pixel_size);
@@ -195,14 +195,14 @@ const Picture* FontLibrary::picture(const std::string& text, const FontSpec& req
     SurfacePtr surface = render(*line, fill);
     if (!surface)
         return nullptr;
-    HeldText made{Picture::of_premultiplied(std::move(surface), pixel_size / request.size), m_frame};
+    HeldText made{Picture::of_premultiplied(std::move(surface), pixel_size / request.size), FrameUse(m_frame)};
     return &m_texts.emplace(key, std::move(made)).first->second.picture;
 }
 
 void FontLibrary::trim()
 {
     ++m_frame;
-    std::erase_if(m_texts, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
+    std::erase_if(m_texts, [this](const auto& entry) { return entry.second.use.spent(m_frame); });
     m_shaper.trim();
 }
 

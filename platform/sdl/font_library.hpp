@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/core/outward_log.hpp"
 #include "platform/display/painter.hpp"
+#include "platform/sdl/frame_use.hpp"
 #include "platform/sdl/picture.hpp"
 #include "platform/sdl/text_shaper.hpp"
 
@@ -30,11 +31,11 @@ public:
     Point measure(const std::string& text, const FontSpec& font) override;
     // The rendered text, cached; its pixel_scale is display pixels per content unit.
     const Picture* picture(const std::string& text, const FontSpec& font, const Fill& fill, double pixel_scale);
-    // A frame begins: forgets the rendered texts not drawn in the last `unused_frames_kept`
-    // frames (countdowns and counters make new ones all the time); only between frames, as
-    // a frame may still be drawing them.
+    // A frame begins: forgets the rendered texts whose use is spent (frame_use.hpp:
+    // countdowns, counters and growing banners make new ones all the time); only between
+    // frames, as a frame may still be drawing them.
     void trim();
-    static constexpr std::uint64_t unused_frames_kept = 60;
+    static constexpr std::uint64_t unused_frames_kept = FrameUse::unused_frames_kept;
     void set_content_scale(double content_scale) { m_content_scale = content_scale; }
     // The font file that serves a game font name.
     std::string file_for(const std::string& game_font_name);
@@ -56,7 +57,7 @@ private:
                                double, bool>;
     struct HeldText {
         Picture picture;
-        std::uint64_t drawn_in = 0; // the frame that last drew it
+        FrameUse use;
     };
     std::map<TextKey, HeldText> m_texts;
     std::uint64_t m_frame = 0;

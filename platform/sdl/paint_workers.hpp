@@ -1,7 +1,11 @@
 // Threads that share the painting of a frame: a task is run for every index of a range, on
 // all the workers and the calling thread at once, and the call returns when all are done.
-// The workers start with the first task and wait, asleep, from one frame to the next.
+// The workers start with the first task. Between the tasks of one frame they wait awake for
+// a moment, since the next comes within microseconds; from one frame to the next, asleep.
+// Indices are taken without a lock, and the call waits for the tasks, not for every worker
+// to have woken: a worker that wakes late finds the task done and waits again.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,18 +34,22 @@ public:
 private:
     void start();
     void work();
-    // Takes indices of the current task until none is left.
-    void take_tasks();
+    // Runs indices of the task of `round` until none is left or another round began.
+    void take_tasks(std::uint32_t round);
+    // Waits for a round after `seen`; false when the workers stop.
+    bool next_round(std::uint32_t seen);
+    void wait_done();
 
     const int m_threads;
+    // The round in the high half, the next index to take in the low half: an index is taken
+    // only while its round is the current one.
+    std::atomic<std::uint64_t> m_next{0};
+    std::atomic<const std::function<void(int)>*> m_task{nullptr};
+    std::atomic<int> m_count{0};
+    std::atomic<int> m_finished{0}; // tasks of the current round done
+    std::atomic<bool> m_stopping{false};
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
-    const std::function<void(int)>* m_task = nullptr;
-    int m_count = 0;
-    int m_next = 0;     // the next index to run
-    int m_running = 0;  // workers still inside the current task
-    std::uint64_t m_round = 0;
-    bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };
 

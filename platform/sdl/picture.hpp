@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +38,25 @@ inline SurfacePtr make_surface(int width, int height)
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (s)
         SDL_FillRect(s.get(), nullptr, 0);
+    return s;
+}
+
+// A new ARGB8888 surface whose pixels are left as the memory had them, for a maker that
+// writes every one of them: pictures made in every frame (resamplings, texts) are not
+// cleared first, and their pages are first touched by whoever fills them.
+inline SurfacePtr make_unfilled_surface(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return make_surface(width, height);
+    void* pixels = SDL_malloc(std::size_t(width) * std::size_t(height) * 4);
+    if (!pixels)
+        return nullptr;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) {
+        SDL_free(pixels);
+        return s;
+    }
+    s->flags &= ~Uint32(SDL_PREALLOC); // SDL_FreeSurface frees the pixels, with SDL_free
     return s;
 }
 

@@ -266,7 +266,7 @@ Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, 
     const SDL_Rect& box = sampler.box();
     out.offset_x = box.x;
     out.offset_y = box.y;
-    out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    out.surface = make_unfilled_surface(box.w, box.h); // resample_rows writes every pixel
     return out;
 }
 

@@ -57,7 +57,7 @@ void put_color(std::ostringstream& out, const Color& c) { out << c.r << ',' << c
 void ShapeCache::trim()
 {
     ++m_frame;
-    std::erase_if(m_shapes, [this](const auto& entry) { return entry.second.drawn_in + unused_frames_kept < m_frame; });
+    std::erase_if(m_shapes, [this](const auto& entry) { return entry.second.use.spent(m_frame); });
 }
 
 const Picture* ShapeCache::drawn(const std::string& key)
@@ -65,13 +65,13 @@ const Picture* ShapeCache::drawn(const std::string& key)
     auto it = m_shapes.find(key);
     if (it == m_shapes.end())
         return nullptr;
-    it->second.drawn_in = m_frame;
+    it->second.use.drawn_in = m_frame;
     return &it->second.picture;
 }
 
 const Picture& ShapeCache::remember(std::string key, Picture picture)
 {
-    return m_shapes.insert_or_assign(std::move(key), Held{std::move(picture), m_frame}).first->second.picture;
+    return m_shapes.insert_or_assign(std::move(key), Held{std::move(picture), FrameUse(m_frame)}).first->second.picture;
 }
 
 const Picture& ShapeCache::rectangle(int width, int height, double corner_radius,

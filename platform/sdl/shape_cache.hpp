@@ -1,8 +1,9 @@
 // Anti-aliased rounded rectangles, gradients and lines drawn with cairo at the pixel size
 // they are shown at, and kept while frames draw them: a shape no frame has drawn for a
-// second (one that grew on, or whose screen went) is let go.
+// second (whose screen went) is let go, and one that grew on at once.
 #pragma once
 #include "platform/display/geometry.hpp"
+#include "platform/sdl/frame_use.hpp"
 #include "platform/sdl/picture.hpp"
 
 #include <cstdint>
@@ -21,15 +22,15 @@ public:
     // Points in pixels relative to the texture's top-left corner `origin` (returned).
     const Picture& polyline(const std::vector<Point>& points, double width,
                                  const Color& color, Point& origin);
-    // A frame begins: forgets the shapes not drawn in the last `unused_frames_kept` frames;
-    // only between frames, as a frame may still be drawing them.
+    // A frame begins: forgets the shapes whose use is spent (frame_use.hpp); only between
+    // frames, as a frame may still be drawing them.
     void trim();
-    static constexpr std::uint64_t unused_frames_kept = 60;
+    static constexpr std::uint64_t unused_frames_kept = FrameUse::unused_frames_kept;
 
 private:
     struct Held {
         Picture picture;
-        std::uint64_t drawn_in = 0; // the frame that last drew it
+        FrameUse use;
     };
     const Picture& remember(std::string key, Picture picture);
     const Picture* drawn(const std::string& key);

@@ -19,4 +19,25 @@ TEST(ShapeCache, KeepsAShapeFramesDrawAndLetsGoOfOneTheyStoppedDrawing)
     EXPECT_NE(serial(40), gone);
 }
 
+// A shape made for one frame only (a plate growing on) goes as soon as a frame passes
+// without it; one drawn in two frames outlives a pause shorter than the frames kept.
+TEST(ShapeCache, LetsGoOfAShapeOneFrameMadeAtOnceAndKeepsOneDrawnAgainThroughAPause)
+{
+    fg::ShapeCache shapes;
+    const fg::Fill fill(fg::Color{0, 1, 0, 1});
+    auto serial = [&](int width) { return shapes.rectangle(width, 20, 4, fill, std::nullopt, 0).serial; };
+    const auto shown = serial(60);
+    shapes.trim();
+    EXPECT_EQ(serial(60), shown);
+    const auto growing = serial(50);
+    shapes.trim();
+    const auto grown = serial(51);
+    shapes.trim();
+    EXPECT_NE(serial(50), growing);
+    EXPECT_EQ(serial(51), grown) << "the frame after it was made may still draw it";
+    for (int frame = 0; frame < 10; ++frame)
+        shapes.trim();
+    EXPECT_EQ(serial(60), shown);
+}
+
 } // namespace
