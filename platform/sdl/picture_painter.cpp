@@ -10,13 +10,27 @@ void PicturePainter::image(const std::string& path, const std::optional<Rect>& s
 {
     const Picture& picture = m_images.get(path);
     SDL_Rect src;
-    const bool cut = source && picture.pixel_scale > 0;
-    if (cut) {
-        const double s = picture.pixel_scale;
-        src = {int(std::lround(source->x * s)), int(std::lround(source->y * s)), int(std::lround(source->width * s)),
-               int(std::lround(source->height * s))};
-    }
+    const bool cut = source_pixels(picture, source, src);
     submit(picture, cut ? &src : nullptr, width, height, m_view * world, alpha, {});
+}
+
+void PicturePainter::prepare_image(const std::string& path, const std::optional<Rect>& source, double width,
+                                   double height, const Affine& world)
+{
+    const Picture& picture = m_images.get(path);
+    SDL_Rect src;
+    const bool cut = source_pixels(picture, source, src);
+    prepare_picture(picture, cut ? &src : nullptr, width, height, m_view * world);
+}
+
+bool PicturePainter::source_pixels(const Picture& picture, const std::optional<Rect>& source, SDL_Rect& pixels)
+{
+    if (!source || picture.pixel_scale <= 0)
+        return false;
+    const double s = picture.pixel_scale;
+    pixels = {int(std::lround(source->x * s)), int(std::lround(source->y * s)), int(std::lround(source->width * s)),
+              int(std::lround(source->height * s))};
+    return true;
 }
 
 void PicturePainter::rectangle(double width, double height, double corner_radius, const Fill& fill_with,

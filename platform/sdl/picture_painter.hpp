@@ -40,6 +40,10 @@ public:
               double alpha) final;
     void push_clip(const Rect& local, const Affine& world) final;
     void pop_clip() final;
+    // Readies what drawing the image so would need, ahead of its first drawing (a browser,
+    // in a frame with nothing to draw), and draws nothing.
+    void prepare_image(const std::string& path, const std::optional<Rect>& source, double width, double height,
+                       const Affine& world);
 
 protected:
     // `source` in picture pixels (null: all of it), into a box of width × height local
@@ -48,8 +52,16 @@ protected:
                               const Affine& m, double alpha, Color tint) = 0;
     virtual void fill(const SDL_FRect& box, Color color, double alpha) = 0;
     virtual void clip_changed(const SDL_Rect* clip) = 0;
+    // What `prepare_image` readies of a picture drawn as `draw_picture` takes it: nothing
+    // unless a painter keeps something made for it.
+    virtual void prepare_picture(const Picture&, const SDL_Rect* /*source*/, double /*width*/, double /*height*/,
+                                 const Affine& /*m*/)
+    {
+    }
 
 private:
+    // `source` (content units) in the picture's pixels, into `pixels`; false: all of it.
+    static bool source_pixels(const Picture& picture, const std::optional<Rect>& source, SDL_Rect& pixels);
     void submit(const Picture& picture, const SDL_Rect* source, double width, double height, const Affine& m,
                 double alpha, Color tint);
     void submit_fill(const SDL_FRect& box, Color color, double alpha);

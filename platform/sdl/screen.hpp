@@ -62,6 +62,13 @@ public:
     // Pictures come after the start (a browser fetches them after the first frame): one
     // not there yet draws as nothing until it comes (see ImageLibrary::expect_later).
     void expect_pictures_later(bool coming) { m_images->expect_later(coming); }
+    // Readies what drawing the image so would need, ahead of its first drawing (see
+    // PicturePainter::prepare_image); between frames only.
+    void prepare_image(const std::string& path, const std::optional<Rect>& source, double width, double height,
+                       const Affine& world)
+    {
+        painter().prepare_image(path, source, width, height, world);
+    }
     // A point in display pixels to content units.
     Point to_content(double pixel_x, double pixel_y) const;
 

@@ -22,6 +22,11 @@ protected:
                       double alpha, Color tint) override;
     void fill(const SDL_FRect& box, Color color, double alpha) override;
     void clip_changed(const SDL_Rect* clip) override;
+    // The picture's texture, made now if it has none yet.
+    void prepare_picture(const Picture& picture, const SDL_Rect*, double, double, const Affine&) override
+    {
+        texture(picture);
+    }
 
 private:
     SDL_Texture* texture(const Picture& picture);

@@ -91,7 +91,7 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
                     [this, pixels, x, y, mod](const SDL_Rect& clip) { blend(*pixels, *m_target, x, y, clip, mod); });
         return;
     }
-    const bool flying_cell = source && !m.axis_aligned();
+    const bool flying_cell = source && (!m.axis_aligned() || m_moving_sheets.count(picture.serial));
     const Affine at = flying_cell ? on_whole_pixels(m) : m;
     const Key key{picture.serial, src, width, height, pixel_fraction(at)};
     const std::size_t hash = KeyHash{}(key);
@@ -111,6 +111,16 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     const Resampled* made = &resampled(key, picture, grid);
     m_bands.add(m_clip, reach,
                 [this, made, at, mod](const SDL_Rect& clip) { blend_resampled(*made, at, *m_target, clip, mod); });
+}
+
+void SurfacePainter::prepare_picture(const Picture& picture, const SDL_Rect* source, double width, double height,
+                                     const Affine& m)
+{
+    if (!picture.premultiplied() || !picture.clear_tiles() || !source)
+        return;
+    m_moving_sheets.insert(picture.serial);
+    resampled(Key{picture.serial, *source, width, height, pixel_fraction(on_whole_pixels(m))}, picture);
+    m_bands.paint();
 }
 
 void SurfacePainter::fill(const SDL_FRect& box, Color color, double alpha)

@@ -42,6 +42,12 @@ protected:
                       double alpha, Color tint) override;
     void fill(const SDL_FRect& box, Color color, double alpha) override;
     void clip_changed(const SDL_Rect* clip) override;
+    // Finds the picture's clear tiles; a cell of a sheet is resampled now, and the sheet's
+    // cells stand on whole pixels from now on, as flying ones do: a sheet readied ahead is
+    // one whose cells are to move (the reels' blur), and so each cell is resampled once,
+    // wherever it goes.
+    void prepare_picture(const Picture& picture, const SDL_Rect* source, double width, double height,
+                         const Affine& m) override;
 
 private:
     // What a resampling depends on: the picture, its source rectangle, the box and the
@@ -70,6 +76,7 @@ private:
     // The resamplings (by their keys' hashes) drawn in this frame, and in the frames before:
     // one seen before is worth making, as it is likely to show again.
     std::unordered_set<std::size_t> m_seen_now, m_seen;
+    std::unordered_set<std::uint64_t> m_moving_sheets; // the serials of sheets readied ahead
     PaintBands m_bands;
 };
 
