@@ -97,9 +97,7 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
     const std::size_t hash = KeyHash{}(key);
     m_seen_now.insert(hash);
     const SDL_Rect reach = widened(covered_pixels(width, height, at));
-    const SampleGrid grid = halved_grid_suits(picture, src, width, height, at, (long long)m_target->w * m_target->h)
-                                ? SampleGrid::halved
-                                : SampleGrid::every_pixel;
+    const SampleGrid grid = grid_for(picture, src, width, height, at);
     // A flying cell shows again as its sprite's frames come round: worth making at once.
     if (!flying_cell && !m_seen.count(hash) && !m_resampled.count(key)) {
         const ClearTiles* clear = picture.clear_tiles();
@@ -113,13 +111,23 @@ void SurfacePainter::draw_picture(const Picture& picture, const SDL_Rect* source
                 [this, made, at, mod](const SDL_Rect& clip) { blend_resampled(*made, at, *m_target, clip, mod); });
 }
 
+SampleGrid SurfacePainter::grid_for(const Picture& picture, const SDL_Rect& source, double width, double height,
+                                    const Affine& m) const
+{
+    return halved_grid_suits(picture, source, width, height, m, (long long)m_target->w * m_target->h)
+               ? SampleGrid::halved
+               : SampleGrid::every_pixel;
+}
+
 void SurfacePainter::prepare_picture(const Picture& picture, const SDL_Rect* source, double width, double height,
                                      const Affine& m)
 {
     if (!picture.premultiplied() || !picture.clear_tiles() || !source)
         return;
     m_moving_sheets.insert(picture.serial);
-    resampled(Key{picture.serial, *source, width, height, pixel_fraction(on_whole_pixels(m))}, picture);
+    const Affine at = on_whole_pixels(m);
+    resampled(Key{picture.serial, *source, width, height, pixel_fraction(at)}, picture,
+              grid_for(picture, *source, width, height, at));
     m_bands.paint();
 }
 

@@ -63,6 +63,9 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     const Resampled& resampled(const Key& key, const Picture& picture, SampleGrid grid);
+    // How `source` of the picture drawn so is sampled: on the halved grid where that suits it.
+    SampleGrid grid_for(const Picture& picture, const SDL_Rect& source, double width, double height,
+                        const Affine& m) const;
     // Forgets the least recently used resamplings beyond a memory budget (between frames
     // only, as a step held back may still draw one).
     void trim_resampled();
