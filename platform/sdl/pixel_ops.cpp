@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/paint_op.hpp"
@@ -272,6 +273,17 @@ Resampled resample_unfilled(const SDL_Surface& picture, const SDL_Rect& source, 
 
 namespace {
 
+// Calls `use` with the sampler of `grid` for the picture drawn so.
+template <class Use>
+void with_sampler(SampleGrid grid, const SDL_Surface& picture, const SDL_Rect& source, double width, double height,
+                  const Affine& fraction, const ClearTiles* clear, Use use)
+{
+    if (grid == SampleGrid::halved)
+        use(CoarseSampler(picture, source, width, height, fraction, clear));
+    else
+        use(RowSampler(picture, source, width, height, fraction, clear));
+}
+
 template <class Sampler>
 void resample_rows_with(Sampler sampler, Resampled& into, int from, int to)
 {
@@ -306,21 +318,15 @@ void resample_rows(const SDL_Surface& picture, const SDL_Rect& source, double wi
 {
     if (!into.surface)
         return;
-    const Affine fraction = split(m).fraction;
-    if (grid == SampleGrid::halved)
-        resample_rows_with(CoarseSampler(picture, source, width, height, fraction, clear), into, from, to);
-    else
-        resample_rows_with(RowSampler(picture, source, width, height, fraction, clear), into, from, to);
+    with_sampler(grid, picture, source, width, height, split(m).fraction, clear,
+                 [&](auto sampler) { resample_rows_with(std::move(sampler), into, from, to); });
 }
 
 void resample_row(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
                   int y, int from, int to, Uint32* out, SampleGrid grid)
 {
-    const Affine fraction = split(m).fraction;
-    if (grid == SampleGrid::halved)
-        CoarseSampler(picture, source, width, height, fraction).row(y, from, to, out);
-    else
-        RowSampler(picture, source, width, height, fraction).row(y, from, to, out);
+    with_sampler(grid, picture, source, width, height, split(m).fraction, nullptr,
+                 [&](auto sampler) { sampler.row(y, from, to, out); });
 }
 
 Resampled resample(const SDL_Surface& picture, const SDL_Rect& source, double width, double height, const Affine& m,
@@ -348,12 +354,8 @@ void draw_transformed(const SDL_Surface& picture, const SDL_Rect& source, double
     if (mod.a == 0)
         return;
     const SplitTransform parts = split(m);
-    if (grid == SampleGrid::halved)
-        draw_transformed_with(CoarseSampler(picture, source, width, height, parts.fraction, clear), parts, target, clip,
-                              mod);
-    else
-        draw_transformed_with(RowSampler(picture, source, width, height, parts.fraction, clear), parts, target, clip,
-                              mod);
+    with_sampler(grid, picture, source, width, height, parts.fraction, clear,
+                 [&](auto sampler) { draw_transformed_with(std::move(sampler), parts, target, clip, mod); });
 }
 
 void blend_fill(SDL_Surface& target, const SDL_Rect& box, const SDL_Rect& clip, Uint32 argb)
