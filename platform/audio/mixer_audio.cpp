@@ -68,6 +68,7 @@ void MixerAudio::open_device()
         return;
     }
     m_mixer->allocate_channels(32);
+    m_mixer->query_spec(&m_format.frequency, &m_format.format, &m_format.channels);
     const auto pending = std::move(m_pending);
     m_pending.clear();
     for (const Pending& p : pending)
@@ -79,8 +80,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file)
     auto it = m_chunks.find(file);
     if (it != m_chunks.end())
         return it->second.get();
-    const std::string full = (std::filesystem::path(m_resource_dir) / file).string();
-    Mix_Chunk* loaded = m_mixer->load_wav_rw(SDL_RWFromFile(full.c_str(), "rb"), 1);
+    Mix_Chunk* loaded = m_mixer->load_wav_rw(SDL_RWFromFile(path_of(file).c_str(), "rb"), 1);
     if (!loaded && m_sounds_coming)
         return nullptr;
     if (!loaded)
@@ -89,16 +89,69 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file)
     return loaded;
 }
 
+std::string MixerAudio::path_of(const std::string& file) const
+{
+    return (std::filesystem::path(m_resource_dir) / file).string();
+}
+
+const std::string* MixerAudio::next_to_decode() const
+{
+    for (const auto& [file, ms] : m_lengths)
+        if (ms > 0 && !m_chunks.count(file))
+            return &file;
+    return nullptr;
+}
+
 bool MixerAudio::decode_ahead()
 {
     if (!m_audible || m_sounds_coming)
         return false;
-    for (const auto& [file, ms] : m_lengths)
-        if (ms > 0 && !m_chunks.count(file)) {
-            chunk(file);
-            return true;
+    if (m_decoding.decode)
+        return step_decoding();
+    const std::string* file = next_to_decode();
+    if (!file)
+        return false;
+    if (m_decoder)
+        if (std::unique_ptr<SteppedDecode> decode = m_decoder(path_of(*file), m_format)) {
+            m_decoding = {*file, std::move(decode)};
+            return step_decoding();
         }
-    return false;
+    chunk(*file);
+    return true;
+}
+
+bool MixerAudio::step_decoding()
+{
+    const SteppedDecode::Progress progress = m_decoding.decode->step();
+    if (progress == SteppedDecode::Progress::waiting)
+        return false;
+    if (progress == SteppedDecode::Progress::stepped)
+        return true;
+    const Decoding finished = std::move(m_decoding);
+    m_decoding = {};
+    if (progress == SteppedDecode::Progress::done)
+        keep_decoded(finished.file, *finished.decode);
+    else if (!m_chunks.count(finished.file))
+        chunk(finished.file); // the mixer's own decoding, which tells of a file it cannot read
+    return true;
+}
+
+void MixerAudio::keep_decoded(const std::string& file, SteppedDecode& decode)
+{
+    std::size_t bytes = 0;
+    Uint8* samples = decode.take(bytes);
+    if (m_chunks.count(file)) { // played, so decoded whole, meanwhile
+        SDL_free(samples);
+        return;
+    }
+    Mix_Chunk* made = m_mixer->quick_load_raw(samples, static_cast<Uint32>(bytes));
+    if (!made) {
+        SDL_free(samples);
+        chunk(file);
+        return;
+    }
+    made->allocated = 1; // the samples go with the chunk when it is freed
+    m_chunks.insert_or_assign(file, ChunkPtr(made, ChunkDeleter{m_mixer->free_chunk}));
 }
 
 int MixerAudio::length_ms(const std::string& file)

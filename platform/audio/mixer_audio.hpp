@@ -5,6 +5,7 @@
 #include "platform/core/outward_log.hpp"
 
 #include "platform/audio/mixer_library.hpp"
+#include "platform/audio/stepped_decode.hpp"
 
 #include <map>
 #include <memory>
@@ -31,8 +32,12 @@ public:
     void sounds_arrived() { m_sounds_coming = false; }
     // Decodes one sound the game has asked the length of (so will play) and not played yet,
     // so that its first play costs no decoding (a browser decodes on the frames' one thread);
-    // false when there was none to decode, the device is closed or the files are coming.
+    // false when nothing was done here: none to decode, the device closed, the files coming
+    // or the stepped decoder working elsewhere.
     bool decode_ahead();
+    // Sounds decoded ahead are decoded by `decoder` in short steps, one a call of
+    // `decode_ahead`; a sound played before its decode is done is decoded whole at once.
+    void decode_in_steps(SteppedDecoder decoder) { m_decoder = std::move(decoder); }
     int length_ms(const std::string& file) override;
     void play(const std::string& file, PlayMode mode, int cut_ms) override;
     void stop_all() override;
@@ -45,6 +50,10 @@ private:
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
     Mix_Chunk* chunk(const std::string& file);
+    std::string path_of(const std::string& file) const;
+    const std::string* next_to_decode() const;
+    bool step_decoding();
+    void keep_decoded(const std::string& file, SteppedDecode& decode);
 
     std::string m_resource_dir;
     OutwardLog& m_log;
@@ -63,6 +72,12 @@ private:
     std::vector<Pending> m_pending;
     std::map<std::string, int> m_lengths;
     std::map<std::string, ChunkPtr> m_chunks;
+    SteppedDecoder m_decoder;
+    MixFormat m_format; // the mixer's, once the device is open
+    struct Decoding {
+        std::string file;
+        std::unique_ptr<SteppedDecode> decode;
+    } m_decoding; // the sound `m_decoder` decodes now, if any
 };
 
 } // namespace fg

@@ -18,8 +18,8 @@ struct Loaded {
 #ifdef __EMSCRIPTEN__
 Loaded load()
 {
-    return {MixerLibrary{Mix_Init, Mix_OpenAudio, Mix_CloseAudio, Mix_AllocateChannels, Mix_LoadWAV_RW, Mix_FreeChunk,
-                         Mix_PlayChannelTimed, Mix_HaltChannel},
+    return {MixerLibrary{Mix_Init, Mix_OpenAudio, Mix_CloseAudio, Mix_AllocateChannels, Mix_QuerySpec, Mix_LoadWAV_RW,
+                         Mix_QuickLoad_RAW, Mix_FreeChunk, Mix_PlayChannelTimed, Mix_HaltChannel},
             {}};
 }
 #else
@@ -47,7 +47,9 @@ Loaded load()
     find(handle, "Mix_OpenAudio", m.open_audio, error);
     find(handle, "Mix_CloseAudio", m.close_audio, error);
     find(handle, "Mix_AllocateChannels", m.allocate_channels, error);
+    find(handle, "Mix_QuerySpec", m.query_spec, error);
     find(handle, "Mix_LoadWAV_RW", m.load_wav_rw, error);
+    find(handle, "Mix_QuickLoad_RAW", m.quick_load_raw, error);
     find(handle, "Mix_FreeChunk", m.free_chunk, error);
     find(handle, "Mix_PlayChannelTimed", m.play_channel_timed, error);
     find(handle, "Mix_HaltChannel", m.halt_channel, error);

@@ -13,7 +13,9 @@ struct MixerLibrary {
     decltype(&::Mix_OpenAudio) open_audio;
     decltype(&::Mix_CloseAudio) close_audio;
     decltype(&::Mix_AllocateChannels) allocate_channels;
+    decltype(&::Mix_QuerySpec) query_spec;
     decltype(&::Mix_LoadWAV_RW) load_wav_rw;
+    decltype(&::Mix_QuickLoad_RAW) quick_load_raw;
     decltype(&::Mix_FreeChunk) free_chunk;
     decltype(&::Mix_PlayChannelTimed) play_channel_timed;
     decltype(&::Mix_HaltChannel) halt_channel;

@@ -1,5 +1,6 @@
 #include "platform/web/browser_loop.hpp"
 
+#include "platform/web/browser_sound_decode.hpp"
 #include "platform/web/decode_ahead.hpp"
 
 #include "platform/widgets/fonts_changed.hpp"
@@ -173,6 +174,7 @@ int run_in_browser(Engine& engine, SdlEventHandler handle_event)
     // The sounds and the first screen's fellow pictures come after the first frame
     // (page.js fetches them).
     engine.mixer().expect_sounds_later();
+    engine.mixer().decode_in_steps(browser_sound_decode);
     engine.screen().expect_pictures_later(true);
     // The large fonts come only when a text needs them (page.js fetches them).
     engine.screen().fonts().on_missing_character(
