@@ -224,6 +224,8 @@ for (const [width, height, touch, ratio] of [[844, 390, true, 3], [1366, 768, fa
       const before = await storedDocument(page, 'playerscores.json');
       await press('spin', 6000);
       await page.screenshot({ path: path.join(shots, `spin-${size}.png`) });
+      // The sounds the spin asked for were decoded ahead by the browser, off the frames.
+      assert.ok(await page.evaluate(() => Module.soundDecodes && Module.soundDecodes.next > 1), 'sounds decoded ahead');
       await press('store', 2000);
       await page.screenshot({ path: path.join(shots, `shop-${size}.png`) });
       await press('close');
