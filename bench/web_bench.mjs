@@ -3,9 +3,9 @@
 // memory), on a phone (844x390, 3 pixels to a CSS pixel, touch) and a desktop (1366x768).
 // For each: the frame intervals and the busiest game frame while the reels spin, the bytes
 // before the first frame by kind of file, the first frame cold over a throttled link and
-// warm from the service worker, and the page's memory after playing. It also saves the
-// menu and the machine of each run and prints the mean difference of the GPU path's
-// screenshots from the CPU path's.
+// warm from the service worker (the median of five reloads), and the page's memory after
+// playing. It also saves the menu and the machine of each run and prints the mean
+// difference of the GPU path's screenshots from the CPU path's.
 // FG_BENCH_PORT: the port to serve on (a free one when unset).
 // The busiest frame is told in its parts: the game's events, its frames due and its drawing,
 // and of the drawing the time the page spent in texture uploads and in putting pixels onto a
@@ -27,6 +27,7 @@ const { chromium } = createRequire(path.join(root, 'tests', 'web', 'package.json
 const web = process.env.FG_WEB || path.join(root, 'build', 'web');
 const game = process.env.FG_GAME || path.join(root, 'build', 'fennigold');
 const shots = path.join(root, 'build', 'web-bench-shots');
+const warmReloads = 5;
 const playSeconds = Number(process.argv[process.argv.indexOf('--play-seconds') + 1]) || 120;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fennigold-web-bench-'));
 
@@ -224,11 +225,17 @@ async function measure(browser, url, size, pathName) {
     })));
     result.memory = result.jsHeap + result.wasmMemory;
 
-    // Warm: the same page again, from the service worker's copy.
+    // Warm: the same page again, from the service worker's copy, several times (one reload
+    // alone swings by a third on a shared machine); the median is the figure.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.reload();
-    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
-    result.warmFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    result.warmFirstFrames = [];
+    for (let i = 0; i < warmReloads; i++) {
+      await page.reload();
+      await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
+      result.warmFirstFrames.push(await page.evaluate(() => Module.firstFrameMs));
+      await page.waitForTimeout(1000);
+    }
+    result.warmFirstFrameMs = percentile(result.warmFirstFrames, 50);
     // Where the warm start's time went: the page played before lets go first.
     result.warmSteps = await page.evaluate(() => {
       const n = performance.getEntriesByType('navigation')[0];
@@ -269,8 +276,9 @@ async function main() {
         `${ms(r.slowestCallback.ms)} (${r.slowestCallback.uploads.toFixed(1)} / ${r.slowestCallback.puts.toFixed(1)})`],
       ['animation callback p95 / median while spinning', (r) => `${ms(r.callbackP95)} / ${ms(r.callbackMedian)}`],
       ['first frame, cold, 20 Mbit/s 40 ms', (r) => ms(r.coldFirstFrameMs)],
-      ['first frame, warm, service worker', (r) => ms(r.warmFirstFrameMs)],
-      ['  warm: the page played before let go at', (r) => ms(r.warmSteps.unloaded)],
+      [`first frame, warm, service worker (median of ${warmReloads} reloads)`, (r) => ms(r.warmFirstFrameMs)],
+      ['  warm: the fastest and the slowest reload', (r) => `${ms(Math.min(...r.warmFirstFrames))} / ${ms(Math.max(...r.warmFirstFrames))}`],
+      ['  warm: the page before let go at (the last reload)', (r) => ms(r.warmSteps.unloaded)],
       ['  warm: the page answered at', (r) => ms(r.warmSteps.pageIn)],
       [`page memory after ${playSeconds} s of play`, (r) => mb(r.memory)],
       ['  of which wasm memory', (r) => mb(r.wasmMemory)],

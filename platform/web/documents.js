@@ -111,6 +111,10 @@
     if (kept.size) Module.persistDocuments();
   }
 
+  // The database is opened while the module's code compiles (preInit), to be read once
+  // the module's memory, which the files are written into, exists (preRun).
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(() => IDBFS.getDB(documents, () => {}));
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir(documents);

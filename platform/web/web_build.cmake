@@ -93,6 +93,9 @@ target_link_options(fennigold PRIVATE
   # memory does.
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
+  # Only the extensions the renderer asks for: enabling every one the browser has, one
+  # call at a time, cost the start some 30 ms (SDL's renderer uses WebGL 2's core).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
   # The memory never shrinks: it grows by what is asked and 8 MB more, not by a fifth of
