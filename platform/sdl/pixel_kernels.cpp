@@ -355,31 +355,44 @@ FG_AVX2 inline __m256i blend_words_avx2(__m256i s, __m256i d, __m256i m)
     return _mm256_adds_epu16(sm, div255_avx2(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
 }
 
-FG_AVX2 void blend_row_avx2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+// Eight pixels of `s` over `d` (see blend_row_avx2); `plain` when drawn without tint or opacity.
+FG_AVX2_INLINE __m256i eight_blended_avx2(__m256i s, __m256i d, __m256i m, bool plain)
 {
     const __m256i zero = _mm256_setzero_si256();
+    // Transparent pixels leave the target as it is; opaque ones drawn plainly replace it.
+    if (_mm256_testz_si256(s, s))
+        return d;
+    if (plain && _mm256_testc_si256(s, _mm256_set1_epi32(int(0xFF000000u))))
+        return s;
+    const __m256i low = blend_words_avx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m);
+    const __m256i high = blend_words_avx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m);
+    return _mm256_packus_epi16(low, high);
+}
+
+FG_AVX2 void blend_row_avx2(const Uint32* src, Uint32* dst, int n, Uint32 opacity, Uint32 r, Uint32 g, Uint32 b)
+{
     const short mb = short(div255(b * opacity)), mg = short(div255(g * opacity)), mr = short(div255(r * opacity)),
                 ma = short(opacity);
     const __m256i m = _mm256_setr_epi16(mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma);
     const bool plain = opacity == 255 && r == 255 && g == 255 && b == 255;
-    const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        // Transparent pixels leave the target as it is; opaque ones drawn plainly replace it.
         if (_mm256_testz_si256(s, s))
             continue;
-        if (plain && _mm256_testc_si256(s, alphas)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-            continue;
-        }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i low = blend_words_avx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m);
-        const __m256i high = blend_words_avx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(low, high));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), eight_blended_avx2(s, d, m, plain));
     }
-    if (i < n)
-        blend_row_sse2(src + i, dst + i, n - i, opacity, r, g, b);
+    if (i == n)
+        return;
+    // The last few at once, through a mask: no pixel past the row's end is read or written.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i kept = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), kept);
+    if (_mm256_testz_si256(s, s))
+        return;
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), kept);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), kept, eight_blended_avx2(s, d, m, plain));
 }
 
 #endif

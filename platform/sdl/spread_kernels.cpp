@@ -2,7 +2,7 @@
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #define FG_X86_SPREAD 1
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace fg {
@@ -44,21 +44,54 @@ void spread_row_sse2(const Uint32* near, const Uint32* far, int n, Uint32* out)
         spread_row_portable(near + k, far + k, n - k, out + 2 * k);
 }
 
+#define FG_AVX2 __attribute__((target("avx2")))
+#define FG_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+FG_AVX2_INLINE __m256i quarter_towards_avx2(__m256i x, __m256i y) { return _mm256_avg_epu8(x, _mm256_avg_epu8(x, y)); }
+FG_AVX2_INLINE __m256i load_avx2(const Uint32* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+FG_AVX2_INLINE __m256i mixed_avx2(const Uint32* near, const Uint32* far, int k)
+{
+    return quarter_towards_avx2(load_avx2(near + k), load_avx2(far + k));
+}
+
+FG_AVX2 void spread_row_avx2(const Uint32* near, const Uint32* far, int n, Uint32* out)
+{
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i left = mixed_avx2(near, far, k), middle = mixed_avx2(near, far, k + 1),
+                      right = mixed_avx2(near, far, k + 2);
+        const __m256i even = quarter_towards_avx2(middle, left), odd = quarter_towards_avx2(middle, right);
+        // Interleaved within each 128-bit lane, then the lanes' halves put in order.
+        const __m256i low = _mm256_unpacklo_epi32(even, odd), high = _mm256_unpackhi_epi32(even, odd);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * k), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * k + 8), _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    if (k < n)
+        spread_row_sse2(near + k, far + k, n - k, out + 2 * k);
+}
+
+bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+
 #endif
 
 const SpreadKernel portable{spread_row_portable, "portable"};
 #ifdef FG_X86_SPREAD
 const SpreadKernel sse2{spread_row_sse2, "sse2"};
+const SpreadKernel avx2{spread_row_avx2, "avx2"};
 #endif
 
 } // namespace
 
-const SpreadKernel& spread_kernel() { return spread_kernel(spread_kernel_count() - 1); }
+const SpreadKernel& spread_kernel()
+{
+    static const SpreadKernel& chosen = spread_kernel(spread_kernel_count() - 1);
+    return chosen;
+}
 
 int spread_kernel_count()
 {
 #ifdef FG_X86_SPREAD
-    return 2;
+    return has_avx2() ? 3 : 2;
 #else
     return 1;
 #endif
@@ -69,6 +102,8 @@ const SpreadKernel& spread_kernel(int index)
 #ifdef FG_X86_SPREAD
     if (index == 1)
         return sse2;
+    if (index == 2)
+        return avx2;
 #endif
     (void)index;
     return portable;

@@ -1,7 +1,7 @@
 // Pixels made from samples taken on a grid twice as coarse each way, by fixed bilinear
 // weights: each pixel is three quarters its nearest sample and a quarter the next one, down
-// and then across, in premultiplied ARGB8888. A portable form and, on x86-64, an SSE2 form
-// that gives the same pixels.
+// and then across, in premultiplied ARGB8888. A portable form and, on x86-64, SSE2 and AVX2
+// forms (chosen once at run time) that give the same pixels.
 #pragma once
 #include <SDL.h>
 
