@@ -7,9 +7,9 @@ namespace fg {
 namespace {
 constexpr int bands_per_thread = 4; // small enough bands that threads finish together
 constexpr int least_band_rows = 8;
-// One thread paints in bands too, this many rows high, so that the target's rows stay in the
-// core's cache while every step draws over them, instead of each step sweeping the frame.
-constexpr int one_thread_band_rows = 32;
+// No band is higher than this, so that its rows stay in the core's cache while every step
+// draws over them, instead of each step sweeping a large part of the frame.
+constexpr int most_band_rows = 32;
 // Below this many pixels drawn, waking the workers costs more than it saves.
 constexpr long long least_shared_pixels = 1 << 16;
 } // namespace
@@ -40,8 +40,7 @@ void PaintBands::paint()
         paint_band(0, m_height);
     } else {
         const int share = bands_per_thread * threads();
-        const int rows =
-            threads() == 1 ? one_thread_band_rows : std::max(least_band_rows, (m_height + share - 1) / share);
+        const int rows = std::min(most_band_rows, std::max(least_band_rows, (m_height + share - 1) / share));
         const int bands = (m_height + rows - 1) / rows;
         m_workers.run(bands, [&](int band) { paint_band(band * rows, std::min(m_height, (band + 1) * rows)); });
     }
