@@ -19,16 +19,22 @@ PaintBands::PaintBands(int height, int threads) : m_height(height), m_workers(th
 void PaintBands::add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw)
 {
     SDL_Rect within;
-    if (SDL_IntersectRect(&clip, &reach, &within))
-        m_steps.push_back({within, std::move(draw)});
+    if (!SDL_IntersectRect(&clip, &reach, &within))
+        return;
+    m_steps.push_back({within, std::move(draw)});
+    const long long before = m_pixels_held;
+    m_pixels_held += static_cast<long long>(within.w) * within.h;
+    if (before < least_shared_pixels && m_pixels_held >= least_shared_pixels)
+        m_workers.expect_tasks();
 }
 
 void PaintBands::prepare(std::function<void()> work)
 {
     if (m_workers.threads() == 1)
-        work();
-    else
-        m_preparations.push_back(std::move(work));
+        return work();
+    if (m_preparations.empty())
+        m_workers.expect_tasks();
+    m_preparations.push_back(std::move(work));
 }
 
 void PaintBands::paint()
@@ -36,7 +42,7 @@ void PaintBands::paint()
     if (!m_preparations.empty())
         m_workers.run(int(m_preparations.size()), [this](int i) { m_preparations[std::size_t(i)](); });
     m_preparations.clear();
-    if (pixels_held() < least_shared_pixels) {
+    if (m_pixels_held < least_shared_pixels) {
         paint_band(0, m_height);
     } else {
         const int share = bands_per_thread * threads();
@@ -45,14 +51,7 @@ void PaintBands::paint()
         m_workers.run(bands, [&](int band) { paint_band(band * rows, std::min(m_height, (band + 1) * rows)); });
     }
     m_steps.clear();
-}
-
-long long PaintBands::pixels_held() const
-{
-    long long pixels = 0;
-    for (const Step& step : m_steps)
-        pixels += static_cast<long long>(step.clip.w) * step.clip.h;
-    return pixels;
+    m_pixels_held = 0;
 }
 
 void PaintBands::paint_band(int top, int bottom) const
