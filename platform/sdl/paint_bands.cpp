@@ -7,9 +7,9 @@ namespace fg {
 namespace {
 constexpr int bands_per_thread = 4; // small enough bands that threads finish together
 constexpr int least_band_rows = 8;
-// One thread paints in bands too, this many rows high, so that the target's rows stay in the
-// core's cache while every step draws over them, instead of each step sweeping the frame.
-constexpr int one_thread_band_rows = 32;
+// No band is higher than this, so that its rows stay in the core's cache while every step
+// draws over them, instead of each step sweeping a large part of the frame.
+constexpr int most_band_rows = 32;
 // Below this many pixels drawn, waking the workers costs more than it saves.
 constexpr long long least_shared_pixels = 1 << 16;
 } // namespace
@@ -19,16 +19,22 @@ PaintBands::PaintBands(int height, int threads) : m_height(height), m_workers(th
 void PaintBands::add(const SDL_Rect& clip, const SDL_Rect& reach, Draw draw)
 {
     SDL_Rect within;
-    if (SDL_IntersectRect(&clip, &reach, &within))
-        m_steps.push_back({within, std::move(draw)});
+    if (!SDL_IntersectRect(&clip, &reach, &within))
+        return;
+    m_steps.push_back({within, std::move(draw)});
+    const long long before = m_pixels_held;
+    m_pixels_held += static_cast<long long>(within.w) * within.h;
+    if (before < least_shared_pixels && m_pixels_held >= least_shared_pixels)
+        m_workers.expect_tasks();
 }
 
 void PaintBands::prepare(std::function<void()> work)
 {
     if (m_workers.threads() == 1)
-        work();
-    else
-        m_preparations.push_back(std::move(work));
+        return work();
+    if (m_preparations.empty())
+        m_workers.expect_tasks();
+    m_preparations.push_back(std::move(work));
 }
 
 void PaintBands::paint()
@@ -36,24 +42,16 @@ void PaintBands::paint()
     if (!m_preparations.empty())
         m_workers.run(int(m_preparations.size()), [this](int i) { m_preparations[std::size_t(i)](); });
     m_preparations.clear();
-    if (pixels_held() < least_shared_pixels) {
+    if (m_pixels_held < least_shared_pixels) {
         paint_band(0, m_height);
     } else {
         const int share = bands_per_thread * threads();
-        const int rows =
-            threads() == 1 ? one_thread_band_rows : std::max(least_band_rows, (m_height + share - 1) / share);
+        const int rows = std::min(most_band_rows, std::max(least_band_rows, (m_height + share - 1) / share));
         const int bands = (m_height + rows - 1) / rows;
         m_workers.run(bands, [&](int band) { paint_band(band * rows, std::min(m_height, (band + 1) * rows)); });
     }
     m_steps.clear();
-}
-
-long long PaintBands::pixels_held() const
-{
-    long long pixels = 0;
-    for (const Step& step : m_steps)
-        pixels += static_cast<long long>(step.clip.w) * step.clip.h;
-    return pixels;
+    m_pixels_held = 0;
 }
 
 void PaintBands::paint_band(int top, int bottom) const

@@ -4,7 +4,8 @@
 // frame is the one drawing the steps one after another gives, whatever the number of
 // threads. With one thread the bands are painted one after another; a frame that draws
 // little is drawn by the calling thread alone. What the steps draw from (a
-// picture resampled once) is made first, by all the threads.
+// picture resampled once) is made first, by all the threads. Once a frame holds enough to
+// share, the workers are woken, so that they are awake when the painting starts.
 #pragma once
 #include "platform/sdl/paint_workers.hpp"
 
@@ -37,12 +38,12 @@ private:
         Draw draw;
     };
     void paint_band(int top, int bottom) const;
-    // The pixels the steps held back may draw (counted once for each step).
-    long long pixels_held() const;
 
     int m_height;
     PaintWorkers m_workers;
     std::vector<Step> m_steps;
+    // The pixels the steps held back may draw (counted once for each step).
+    long long m_pixels_held = 0;
     std::vector<std::function<void()>> m_preparations;
 };
 

@@ -13,6 +13,9 @@ constexpr int thread_cap = 8; // more threads gain little on a frame of 1136 × 
 // the tasks of one frame come within this of each other, frames much further apart.
 constexpr auto awake_wait = std::chrono::microseconds(100);
 constexpr auto caller_wait = std::chrono::milliseconds(2);
+// How long a worker woken ahead of a frame's tasks stays awake for them: the frame's steps
+// are handed to the painter in well under this.
+constexpr auto expected_wait = std::chrono::milliseconds(1);
 constexpr std::uint64_t closed = 0xFFFFFFFFu; // a round being set up: no index to take yet
 
 std::uint32_t round_of(std::uint64_t next) { return std::uint32_t(next >> 32); }
@@ -102,6 +105,19 @@ void PaintWorkers::run(int count, const std::function<void(int)>& task)
     wait_done();
 }
 
+void PaintWorkers::expect_tasks()
+{
+    if (m_threads == 1)
+        return;
+    if (m_workers.empty())
+        start();
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_alerts;
+    }
+    m_wake.notify_all();
+}
+
 void PaintWorkers::wait_done()
 {
     const auto done = [this] { return m_finished.load() == m_count.load(); };
@@ -139,9 +155,10 @@ void PaintWorkers::take_tasks(std::uint32_t round)
 bool PaintWorkers::next_round(std::uint32_t seen)
 {
     const auto moved = [this, seen] { return m_stopping.load() || round_of(m_next.load()) != seen; };
-    if (!spin_until(moved, awake_wait)) {
+    for (auto awake = awake_wait; !spin_until(moved, awake); awake = expected_wait) {
         std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, moved);
+        const std::uint32_t alerts = m_alerts.load();
+        m_wake.wait(lock, [&] { return moved() || m_alerts.load() != alerts; });
     }
     return !m_stopping.load();
 }

@@ -3,7 +3,8 @@
 // The workers start with the first task. Between the tasks of one frame they wait awake for
 // a moment, since the next comes within microseconds; from one frame to the next, asleep.
 // Indices are taken without a lock, and the call waits for the tasks, not for every worker
-// to have woken: a worker that wakes late finds the task done and waits again.
+// to have woken: a worker that wakes late finds the task done and waits again. A frame that
+// knows tasks are coming wakes the workers ahead, so that they wait awake for the first.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -26,6 +27,9 @@ public:
     int threads() const { return m_threads; }
     // Runs task(i) for every i in [0, count), each once, in no given order across threads.
     void run(int count, const std::function<void(int)>& task);
+    // Tasks come soon: sleeping workers wake now and wait awake for them a while, so that
+    // waking costs the first task nothing.
+    void expect_tasks();
 
     // The number of threads to paint with: FG_PAINT_THREADS when set, else the processor's
     // threads up to a cap (one where threads cannot start).
@@ -48,6 +52,7 @@ private:
     std::atomic<int> m_count{0};
     std::atomic<int> m_finished{0}; // tasks of the current round done
     std::atomic<bool> m_stopping{false};
+    std::atomic<std::uint32_t> m_alerts{0}; // calls of expect_tasks, to wake sleeping workers
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     std::vector<std::thread> m_workers;
