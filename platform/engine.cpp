@@ -39,20 +39,23 @@ void check_display()
                              (driver ? "SDL could only draw offscreen" : SDL_GetError()));
 }
 
+// Headless, SDL only holds surfaces in memory, which need none of its subsystems: video,
+// even its dummy driver, would open the system bus and the device monitor at every start.
 void init_sdl(bool headless)
 {
     if (headless) {
+        // Should anything start video all the same, it gets no screen; and SDL would turn
+        // SIGTERM into a quit event that nobody reads while a command runs: headless, a
+        // SIGTERM ends the process at once, as for any command-line tool.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        // SDL would turn SIGTERM into a quit event that nobody reads while a command runs;
-        // headless, a SIGTERM ends the process at once, as for any command-line tool.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 #ifndef __EMSCRIPTEN__
-    if (!headless)
-        check_display();
+    check_display();
 #endif
 }
 

@@ -21,7 +21,8 @@ nlohmann::json loadDocument(const std::string& file_name, const std::filesystem:
 
 // Replaces the named document atomically: the value goes to a temporary file beside it,
 // reaches the disk, and is then renamed over the document. At every instant the
-// document is either the old one or the new one.
+// document is either the old one or the new one. A document that already holds the very
+// bytes of the value is left untouched (in the browser it is written all the same).
 void saveDocument(const nlohmann::json& value, const std::string& file_name,
                   const std::filesystem::path& directory);
 

@@ -6,6 +6,7 @@
 #endif
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,31 @@ void sync_directory(const std::filesystem::path& directory)
         ::fsync(fd.get());
 }
 
+#ifndef __EMSCRIPTEN__
+// Whether the document is a regular file of exactly these bytes. Such a save changes
+// nothing on the disk, and is left out: the boosts save theirs every second, mostly
+// unchanged, and each rewrite would wait for two flushes to the disk.
+bool holds_already(const std::filesystem::path& target, const std::string& text)
+{
+    const UniqueFd fd(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size != static_cast<off_t>(text.size()))
+        return false;
+    std::string held(text.size(), '\0');
+    std::size_t got = 0;
+    while (got < held.size()) {
+        const ssize_t count = ::read(fd.get(), held.data() + got, held.size() - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        got += static_cast<std::size_t>(count);
+    }
+    return held == text;
+}
+#endif
+
 #ifdef __EMSCRIPTEN__
 // In the browser the documents folder is in memory until IndexedDB has it; the save is
 // durable once the page has kept its own copy, so that copy comes before the rename.
@@ -74,6 +100,10 @@ void saveDocument(const nlohmann::json& value, const std::string& file_name,
     // Texts typed by the player may hold invalid UTF-8; replace it rather than fail the save.
     const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::filesystem::path target = directory / file_name;
+#ifndef __EMSCRIPTEN__
+    if (holds_already(target, text))
+        return;
+#endif
 
     // A hidden name beside the document: same file system, so the rename is atomic, and
     // never taken for a document itself.

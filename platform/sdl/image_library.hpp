@@ -1,7 +1,8 @@
 // Pictures decoded when first drawn and shared: the variant for the content scale is chosen
 // then; a missing picture becomes a visible placeholder, named once in the console log. A
-// picture that no frame has drawn for a while (its scene gone, or hidden) is let go, and
-// decoded again should it show once more.
+// picture that no frame has drawn for a while (its scene gone, hidden, or out of the frame)
+// is let go, and decoded again should it show once more; one never in the frame is never
+// decoded.
 #pragma once
 #include "platform/core/outward_log.hpp"
 #include "platform/sdl/picture.hpp"

@@ -32,23 +32,10 @@ inline std::uint64_t next_picture_serial()
     return ++serial;
 }
 
-// A new ARGB8888 surface, cleared to transparent.
-inline SurfacePtr make_surface(int width, int height)
+// An ARGB8888 surface over `pixels` (from SDL_malloc or SDL_calloc, or null), which it
+// frees with SDL_free.
+inline SurfacePtr surface_owning(void* pixels, int width, int height)
 {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (s)
-        SDL_FillRect(s.get(), nullptr, 0);
-    return s;
-}
-
-// A new ARGB8888 surface whose pixels are left as the memory had them, for a maker that
-// writes every one of them: pictures made in every frame (resamplings, texts) are not
-// cleared first, and their pages are first touched by whoever fills them.
-inline SurfacePtr make_unfilled_surface(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return make_surface(width, height);
-    void* pixels = SDL_malloc(std::size_t(width) * std::size_t(height) * 4);
     if (!pixels)
         return nullptr;
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888));
@@ -58,6 +45,26 @@ inline SurfacePtr make_unfilled_surface(int width, int height)
     }
     s->flags &= ~Uint32(SDL_PREALLOC); // SDL_FreeSurface frees the pixels, with SDL_free
     return s;
+}
+
+// A new ARGB8888 surface, cleared to transparent. Its memory comes zeroed from calloc: for
+// a large surface, fresh pages that are first touched when drawn on, and not written twice
+// (SDL's own surfaces are cleared as they are made).
+inline SurfacePtr make_surface(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    return surface_owning(SDL_calloc(std::size_t(width) * std::size_t(height), 4), width, height);
+}
+
+// A new ARGB8888 surface whose pixels are left as the memory had them, for a maker that
+// writes every one of them: pictures made in every frame (resamplings, texts) and decoded
+// ones are not cleared first, and their pages are first touched by whoever fills them.
+inline SurfacePtr make_unfilled_surface(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return make_surface(width, height);
+    return surface_owning(SDL_malloc(std::size_t(width) * std::size_t(height) * 4), width, height);
 }
 
 // A picture and the scale of its pixels relative to 1x picture pixels (0: stretch it

@@ -8,10 +8,16 @@ namespace fg {
 void PicturePainter::image(const std::string& path, const std::optional<Rect>& source, double width, double height,
                            const Affine& world, double alpha)
 {
+    const Affine m = m_view * world;
+    // A picture wholly outside the clip (the frame's, at least) would draw nothing and
+    // leave no step: it is not decoded, nor kept for this frame.
+    const SDL_Rect bounds = covered_pixels(width, height, m);
+    if (!SDL_HasIntersection(&bounds, &current_clip()))
+        return;
     const Picture& picture = m_images.get(path);
     SDL_Rect src;
     const bool cut = source_pixels(picture, source, src);
-    submit(picture, cut ? &src : nullptr, width, height, m_view * world, alpha, {});
+    submit(picture, cut ? &src : nullptr, width, height, m, alpha, {});
 }
 
 void PicturePainter::prepare_image(const std::string& path, const std::optional<Rect>& source, double width,

@@ -25,8 +25,8 @@ SurfacePtr read_png(const std::string& path, std::string& error)
         return nullptr;
     }
     image.format = argb8888_bytes;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 32,
-                                                      SDL_PIXELFORMAT_ARGB8888));
+    // Every pixel is written by the decoder.
+    SurfacePtr surface = make_unfilled_surface(int(image.width), int(image.height));
     if (!surface) {
         error = SDL_GetError();
         return nullptr;

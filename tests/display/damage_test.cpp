@@ -198,6 +198,23 @@ TEST_F(DamageTest, NoChangeDrawsNothingAndASmallChangeLittle)
     EXPECT_EQ(damaged->stats().skipped(), 2);
 }
 
+// A picture wholly outside the frame is not decoded; one reaching into it by its edge is,
+// and so is the first once it moves in.
+TEST_F(DamageTest, APictureOutsideTheFrameIsNotDecodedUntilItComesIn)
+{
+    auto wheel = stage.scenes().insert(std::make_shared<Image>("images/wheel.png", 100, 100));
+    wheel->x = 568 + 60;
+    wheel->y = 160;
+    auto coin = stage.scenes().insert(std::make_shared<Image>("images/lucky.png", 20, 20));
+    coin->x = -8;
+    coin->y = 100;
+    damaged->render(stage);
+    EXPECT_EQ(damaged->images().decoded(), 1u);
+    wheel->x = 568 + 40;
+    damaged->render(stage);
+    EXPECT_EQ(damaged->images().decoded(), 2u);
+}
+
 // A backdrop that stays under a large picture turning each frame: the frames start from the
 // kept backdrop, and still equal frames drawn whole from nothing, while a step of the
 // backdrop changes now and then (the base is given up, then made again) and steps come and

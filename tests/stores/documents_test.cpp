@@ -5,6 +5,7 @@
 #include "tests/stores/store_fixture.hpp"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <stdexcept>
@@ -48,6 +49,25 @@ TEST_F(DocumentsTest, SaveReplacesTheDocumentAndLeavesNothingElse)
 
     EXPECT_EQ(read_text("playerscores.json"), R"({"totalcredits":5})");
     EXPECT_EQ(files(), std::vector<std::string>{"playerscores.json"});
+}
+
+// A save of the bytes the document already holds leaves the very file in place (a rename
+// would bring a new one); a value of the same length but other bytes still replaces it.
+TEST_F(DocumentsTest, SaveOfTheSameBytesLeavesTheDocumentAndOtherBytesReplaceIt)
+{
+    write_text("luckytime.json", R"({"luckyremainingtime":5})");
+    const auto inode = [this] {
+        struct stat info {};
+        EXPECT_EQ(::stat((dir.path() / "luckytime.json").c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto first = inode();
+    saveDocument({{"luckyremainingtime", 5}}, "luckytime.json", dir.path());
+    EXPECT_EQ(inode(), first);
+    saveDocument({{"luckyremainingtime", 4}}, "luckytime.json", dir.path());
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(read_text("luckytime.json"), R"({"luckyremainingtime":4})");
+    EXPECT_EQ(files(), std::vector<std::string>{"luckytime.json"});
 }
 
 // A write that fails half-way (here: the file size limit, as with a full disk) must leave
