@@ -26,6 +26,9 @@
   const ratio = window.devicePixelRatio || 1;
   const landscape = displayAt(ratio);
   Module.arguments = ['--data-dir', Module.documentsFolder, '--size', landscape[0] + 'x' + landscape[1]];
+  // The address may name the random source's seed (?seed=N), as the desktop's --seed does.
+  const seed = new URLSearchParams(location.search).get('seed');
+  if (/^[0-9]{1,19}$/.test(seed || '')) Module.arguments.push('--seed', seed);
   Module.canvas = document.getElementById('canvas');
   Module.preRun = Module.preRun || [];
   const locate = (name) => (Module.locateFile ? Module.locateFile(name) : name);

@@ -290,6 +290,9 @@ async function settledShot(page, file) {
   return page.screenshot({ path: file });
 }
 
+// A seed whose first spin in the page ends on the plain machine.
+const plainSpinSeed = 7;
+
 test('the machine and its sounds asked for before they have arrived play, and draw whole when they come', async () => {
   const [width, height] = [1366, 768];
   const context = await browser.newContext({ viewport: { width, height } });
@@ -305,7 +308,9 @@ test('the machine and its sounds asked for before they have arrived play, and dr
       await route.continue();
     });
     await driver.send({ cmd: 'advance', ms: 3000 });
-    const { page, problems, missing } = await open(context);
+    // Seeded, so that the spin ends on the plain machine (no bonus wheel or celebration
+    // left over it) as the reference shows it.
+    const { page, problems, missing } = await open(context, `${site}?seed=${plainSpinSeed}`);
     await page.waitForTimeout(2500);
     const press = presser(page, driver, width, height);
     await press('play', 2500);
@@ -326,7 +331,7 @@ test('the machine and its sounds asked for before they have arrived play, and dr
     const guide = new Driver(`${width}x${height}`);
     try {
       await guide.send({ cmd: 'advance', ms: 3000 });
-      const other = await open(reference);
+      const other = await open(reference, `${site}?seed=${plainSpinSeed}`);
       await other.page.waitForTimeout(2500);
       await presser(other.page, guide, width, height)('play', 2500);
       const shot = await settledShot(other.page, path.join(shots, 'machine-reference-1366x768.png'));
