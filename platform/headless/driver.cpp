@@ -1,5 +1,6 @@
 #include "platform/headless/driver.hpp"
 
+#include "platform/core/end_signals.hpp"
 #include "platform/core/json_depth.hpp"
 #include "platform/core/utf8.hpp"
 #include "platform/widgets/scroll_view.hpp"
@@ -33,6 +34,18 @@ constexpr std::int64_t longest_advance_ms = 86'400'000;
 constexpr std::int64_t longest_sleep_s = 100LL * 366 * 24 * 3600;
 // Drags beyond this many content units are no gesture a finger makes.
 constexpr double longest_drag = 1e6;
+
+// Runs game time forward by `ms` in slices of a second, so that an end signal (SIGTERM and
+// the like) ends a long run where it has got to, as it ends the game between commands. Run
+// whole, the slices make the very game one run would.
+void advance_unless_ended(EventLoop& loop, std::int64_t ms)
+{
+    constexpr std::int64_t slice_ms = 1000;
+    const std::int64_t target = loop.now() + ms;
+    do
+        loop.run_until(std::min(target, loop.now() + slice_ms));
+    while (loop.now() < target && !end_signal_caught());
+}
 
 [[noreturn]] void bad_argument(const char* name) { throw std::invalid_argument(std::string("bad argument: ") + name); }
 
@@ -192,7 +205,7 @@ json Driver::dispatch(const std::string& name, const json& command)
         const auto ms = argument<std::int64_t>(command, "ms");
         if (ms < 0 || ms > longest_advance_ms)
             throw std::invalid_argument("bad argument: ms (0 to " + std::to_string(longest_advance_ms) + ")");
-        m_engine.loop().advance(ms);
+        advance_unless_ended(m_engine.loop(), ms);
         return success({{"ms", m_engine.loop().now()}});
     }
     if (name == "sleep") {
